@@ -1,0 +1,1 @@
+#include "suite/command_reader.hpp"

@@ -1,0 +1,1 @@
+#include "suite/layout_format.hpp"

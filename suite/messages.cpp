@@ -1,0 +1,1 @@
+#include "suite/messages.hpp"

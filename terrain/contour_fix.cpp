@@ -1,0 +1,7 @@
+#include "terrain/stages.hpp"
+
+namespace terrain {
+
+void CONFIX() {}
+
+}  // namespace terrain

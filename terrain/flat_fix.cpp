@@ -1,0 +1,7 @@
+#include "terrain/stages.hpp"
+
+namespace terrain {
+
+void NOFLAT() {}
+
+}  // namespace terrain

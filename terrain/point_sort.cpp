@@ -1,0 +1,8 @@
+#include "terrain/stages.hpp"
+
+namespace terrain {
+
+void CREPTF() {}
+void ADZSRT() {}
+
+}  // namespace terrain

@@ -1,0 +1,59 @@
+#pragma once
+// Helpers for the tests: temporary directories, files, and running a program with piped answers.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A fresh temporary directory, removed with everything in it when the object goes away.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Makes `dir` the working directory for the lifetime of the object.
+class ChangeDir {
+public:
+    explicit ChangeDir(const std::filesystem::path& dir);
+    ~ChangeDir();
+
+private:
+    std::filesystem::path previous_;
+};
+
+void write_file(const std::filesystem::path& path, const std::string& contents);
+std::string read_file(const std::filesystem::path& path);
+std::vector<uint8_t> read_bytes(const std::filesystem::path& path);
+void write_bytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+// Lines of a text, without their line ends.
+std::vector<std::string> split_lines(const std::string& text);
+
+struct RunResult {
+    std::string output;  // everything written to standard output
+    int status = -1;     // exit status
+};
+
+// Runs build/bin/<program> in `dir` with `input` as standard input. The installation data
+// directory is found beside the program, as in a real installation.
+RunResult run_program(const std::string& program, const std::filesystem::path& dir,
+                      const std::string& input);
+
+std::string bin_dir();
+std::string data_dir();
+std::filesystem::path fixture(const std::string& name);
+
+// Resets every shared record of the suite library and redirects the console to strings, so a
+// test can drive routines in-process. Installation data come from the build's data directory.
+void reset_suite_for_test(const std::string& keyboard_input, std::string* screen_output);
+
+}  // namespace testing_support
