@@ -1,0 +1,111 @@
+#pragma once
+// The terrain model files: the header (HED), the point file (PNT), the triangle file (TRI) and
+// TERRAIN's work point file, with the access routines through which every program reads and
+// writes points and triangles. Nothing else touches these files.
+//
+// Record layouts (little-endian):
+//   header      two framed sequential records: names (80 data bytes), counts (38 data bytes)
+//   point       16 bytes: X Y Z (single), PTRI PNEXT (16-bit)
+//   triangle    12 bytes: V1 V2 V3 N1 N2 N3 (16-bit)
+//   work point  28 bytes: X Y Z ANGLE RADSQ (single), INFLAG (4-byte logical), PTRI PNEXT (16-bit)
+// Point and triangle numbers are 16-bit, counted from 1; 0 means none.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace model {
+
+inline constexpr int point_record_length = 16;
+inline constexpr int triangle_record_length = 12;
+inline constexpr int work_record_length = 28;
+inline constexpr int header_names_length = 80;   // data bytes of header record 1
+inline constexpr int header_counts_length = 38;  // data bytes of header record 2
+inline constexpr int name_length = 40;
+inline constexpr int highest_number = 32767;     // largest point or triangle number
+
+// The model header in memory.
+struct TMHEAD {
+    double X0 = 0;       // absolute coordinates of the model centre
+    double Y0 = 0;
+    double Z0 = 0;
+    int PNTHDL = 0;      // file number of the open point file (the work point file in TERRAIN)
+    int16_t NPNT = 0;    // highest point record written
+    int TRIHDL = 0;      // file number of the open triangle file
+    int16_t NTRI = 0;    // highest triangle record written
+    int16_t BSTART = 0;  // start of the outer-edge chain; 0 until the initial mesh exists
+    float ZMIN = 0;      // lowest and highest input elevation relative to Z0
+    float ZMAX = 0;
+    int16_t CENTNO = 0;  // input sequence number of the centre point, 0 if none was set
+};
+
+// Full names of the point and triangle files, each 40 characters, blank padded.
+struct TMFNAM {
+    std::string PNTNAM = std::string(name_length, ' ');
+    std::string TRINAM = std::string(name_length, ' ');
+};
+
+TMHEAD& model_header();
+TMFNAM& model_file_names();
+void reset_model_state();
+
+// One record of the point file.
+struct PointRecord {
+    float X = 0;  // model coordinates
+    float Y = 0;
+    float Z = 0;
+    int16_t PTRI = 0;   // a triangle holding the point
+    int16_t PNEXT = 0;  // next point clockwise along the outer edge, 0 when not on it
+};
+
+// One record of the triangle file.
+struct TriangleRecord {
+    int16_t V1 = 0, V2 = 0, V3 = 0;  // vertices
+    int16_t N1 = 0, N2 = 0, N3 = 0;  // neighbours across V1-V2, V2-V3, V3-V1; 0 on the outer edge
+};
+
+// One record of the work point file.
+struct WorkPoint {
+    float X = 0;
+    float Y = 0;
+    float Z = 0;
+    float ANGLE = 0;  // polar angle about the centre, radians in [0, 2 pi)
+    float RADSQ = 0;  // squared distance from the centre
+    bool INFLAG = false;  // inside the user boundary
+    int16_t PTRI = 0;     // input sequence number until the initial mesh, then a triangle
+    int16_t PNEXT = 0;
+};
+
+// Point file access (file PNTHDL). PUTPNT writes record N and raises NPNT to N. GETPNT reads
+// record N only when 1 <= N <= NPNT and otherwise leaves `point` as it was. A number past
+// 32767 cannot be stored: PUTPNT refuses it with a severe message.
+void PUTPNT(int N, const PointRecord& point);
+void GETPNT(int N, PointRecord& point);
+
+// Triangle file access (file TRIHDL), the same way with NTRI.
+void PUTTRI(int N, const TriangleRecord& triangle);
+void GETTRI(int N, TriangleRecord& triangle);
+
+// Work point file access (file PNTHDL while it holds the work point file); no range check and
+// no count update. A record past the end of the file reads as zeros.
+WorkPoint REDPNT(int N);
+void WRTPNT(int N, const WorkPoint& point);
+
+// Writes the two header records from TMFNAM and TMHEAD to the sequential file open on `unit`.
+// A failed write prints "WRTMHF ios = " with the error code and returns.
+void WRTMHF(int unit);
+
+// Reads the header of model `name` (file <name>.HED) into TMFNAM and TMHEAD on `unit` and
+// closes it. Returns true (the error flag) when the file cannot be opened (message 9).
+bool GETMHF(int unit, std::string_view name);
+
+// Opens model `name` for reading: header through GETMHF, then the point file on `point_unit`
+// and the triangle file on `triangle_unit` by the names the header holds. Returns true when
+// any of them cannot be opened (messages 9, 12, 13); nothing stays open then.
+bool OPNDTM(int triangle_unit, int point_unit, std::string_view name);
+
+// Copy N elements, element 1 first; nothing for N <= 0. Copies no more than both spans hold.
+void INTMOV(std::span<const int16_t> source, std::span<int16_t> destination, int N);
+void RELMOV(std::span<const float> source, std::span<float> destination, int N);
+
+}  // namespace model
