@@ -28,10 +28,15 @@ constexpr int not_open_code = 9;
     suite::STOP("", 1);
 }
 
-// A record number a 16-bit model number can hold; otherwise a severe message and the run ends.
-void check_number(int N, int message, const char* routine) {
+// A record number a 16-bit model number can hold. Past 32767 the number would wrap when
+// stored, below 1 there is no record: either way nothing is written and the run ends.
+void check_number(int N, int too_many_message, const char* routine) {
     if (N >= 1 && N <= highest_number) return;
-    suite::ERROR(message, routine, "", 0.0f, 0);
+    if (N > highest_number) {
+        suite::ERROR(too_many_message, routine, "", 0.0f, 0);
+    } else {
+        suite::ERROR(282, routine, "", 0.0f, static_cast<int16_t>(std::max(N, -32768)));
+    }
     end_run();
 }
 
@@ -146,7 +151,7 @@ namespace {
 bool GETMHF(int unit, std::string_view name) {
     const std::string file = suite::MKPATH(name, "HED", name_length);
     if (suite::BFOPEN(unit, suite::trim(file), header_names_length, false)) {
-        suite::ERROR(9, "GETMHF", file, 0.0f, 0);
+        suite::ERROR(9, "GETMHF", suite::trim(file), 0.0f, 0);
         return true;
     }
     std::vector<uint8_t> data;
@@ -182,13 +187,13 @@ bool OPNDTM(int triangle_unit, int point_unit, std::string_view name) {
     const std::string triangles = suite::trim(the_names.TRINAM);
     if (suite::DAOPEN(point_unit, points, point_record_length, false)) {
         suite::FLCLOS(point_unit, points, false);
-        suite::ERROR(12, "OPNDTM", the_names.PNTNAM, 0.0f, 0);
+        suite::ERROR(12, "OPNDTM", points, 0.0f, 0);
         return true;
     }
     if (suite::DAOPEN(triangle_unit, triangles, triangle_record_length, false)) {
         suite::FLCLOS(triangle_unit, triangles, false);
         suite::FLCLOS(point_unit, points, false);
-        suite::ERROR(13, "OPNDTM", the_names.TRINAM, 0.0f, 0);
+        suite::ERROR(13, "OPNDTM", triangles, 0.0f, 0);
         return true;
     }
     return false;
