@@ -1,1 +1,252 @@
 #include "suite/command_reader.hpp"
+
+#include "suite/environment.hpp"
+#include "suite/files.hpp"
+#include "suite/messages.hpp"
+#include "suite/program.hpp"
+#include "suite/text.hpp"
+
+namespace suite {
+
+namespace {
+
+PRSCHR chars;
+PRSSTT state;
+
+constexpr int kColumns = 80;
+constexpr int kKeywordText = 262;
+constexpr int kKeywords = 34;
+constexpr int kLongCardMessage = 200;
+
+// Character of the card at a column counted from 1.
+char at(const std::string& card, int column) { return card[static_cast<std::size_t>(column - 1)]; }
+
+bool is_separator(char c) { return c == chars.chars[0] || c == chars.chars[1]; }
+bool is_comment(char c) { return c == chars.chars[2]; }
+bool is_comma(char c) { return c == chars.chars[9]; }
+bool is_digit(char c) { return c >= chars.chars[5] && c <= chars.chars[6]; }
+
+std::string keyword(int k) {
+    const int first = state.KEYBEG[static_cast<std::size_t>(k)];
+    const int next = state.KEYBEG[static_cast<std::size_t>(k + 1)];
+    return chars.keywords.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(next - first));
+}
+
+[[noreturn]] void keyword_file_failure(int unit, std::string_view name) {
+    write_line(unit, " ***ERROR*** could not open command file " + std::string(name));
+    write_line(unit, " **ERROR DETECTED** by CMNDIN");
+    STOP(program().keyword_failure_has_text ? "ABNORMALLY" : "", 1);
+}
+
+}  // namespace
+
+PRSCHR& parser_chars() { return chars; }
+PRSSTT& parser_state() { return state; }
+
+void reset_command_reader() {
+    chars = PRSCHR{};
+    state = PRSSTT{};
+}
+
+void PRSNIT(int input_unit, int listing_unit, bool listing_switch, int message_unit, int bad_number,
+            int bad_keyword, int too_many) {
+    state.INUNIT = static_cast<int16_t>(input_unit);
+    state.LSTSW = listing_switch;
+    state.MSUNIT = static_cast<int16_t>(message_unit);
+    state.MSGNUM = static_cast<int16_t>(bad_number);
+    state.MSGKEY = static_cast<int16_t>(bad_keyword);
+    state.MSGCNT = static_cast<int16_t>(too_many);
+    PAGSTT& page = page_state();
+    page.LSUNIT = static_cast<int16_t>(listing_unit);
+    page.LINPPG = 58;
+    page.LINUSD = 9000;
+    page.PAGENO = 1;
+    const std::string set = std::string(" \t") + "!+-09.^,";
+    for (std::size_t i = 0; i < chars.chars.size(); ++i) chars.chars[i] = set[i];
+}
+
+void CMNDIN(int message_unit, int keyword_unit, std::string_view keyword_file) {
+    state.MSUNIT = static_cast<int16_t>(message_unit);
+    if (TXOPEN(keyword_unit, installation_file(keyword_file), false)) keyword_file_failure(message_unit, keyword_file);
+    std::string text;
+    std::array<int16_t, 35> begins{};
+    int next = 1;
+    int position = 1;
+    std::string line;
+    bool bad = false;
+    while (read_line(keyword_unit, line)) {
+        if (line.size() > 20) line.resize(20);
+        const std::string word = trim(line);
+        // A blank line would make a keyword that matches everything; more than 34 keywords or
+        // 262 characters do not fit the tables.
+        if (word.empty() || next > kKeywords || position - 1 + static_cast<int>(word.size()) > kKeywordText) {
+            bad = true;
+            break;
+        }
+        begins[static_cast<std::size_t>(next)] = static_cast<int16_t>(position);
+        text += word;
+        position += static_cast<int>(word.size());
+        ++next;
+    }
+    FLCLOS(keyword_unit, keyword_file, false);
+    if (bad || next == 1) keyword_file_failure(message_unit, keyword_file);
+    begins[static_cast<std::size_t>(next)] = static_cast<int16_t>(position);
+    state.KEYBEG = begins;
+    state.NKEYP1 = static_cast<int16_t>(next);
+    chars.keywords = text;
+}
+
+Card DRDCRD(int maximum) {
+    Card card;
+    const int max = maximum < 0 ? 0 : maximum;
+    PAGSTT& page = page_state();
+    for (;;) {
+        card = Card{};
+        card.values.assign(static_cast<std::size_t>(max), 0.0);
+        std::string line;
+        if (!read_line(state.INUNIT, line)) {
+            card.command = state.NKEYP1 - 1;
+            return card;
+        }
+        const bool too_long = ENDSTR(line) > kColumns;
+        const std::string read = pad(line, kColumns);
+        if (state.LSTSW) {
+            if (page.LINUSD > page.LINPPG) PGHEAD();
+            write_line(page.LSUNIT, " " + trim(read));
+            ++page.LINUSD;
+        }
+        // Values past column 80 are lost: say so rather than drop them silently.
+        if (too_long) ERROR(kLongCardMessage, "DRDCRD", trim(line), 0.0f, 0);
+        const std::string upper = CVCASE(read);
+        const NameMatch name = GTNAME(upper, 1);
+        if (name.error) {
+            card.error = true;
+            return card;
+        }
+        if (name.no_keyword) continue;
+        card.command = name.command;
+        int end = name.end;
+        for (;;) {
+            const Token token = NXTOKN(upper, end + 1);
+            if (token.none) return card;
+            const Number number = DCRKNM(upper, token.position, token.end);
+            if (number.error) {
+                card.error = true;
+                return card;
+            }
+            ++card.count;
+            end = token.end + 1;
+            if (card.count > max) {
+                MRKERR(state.MSGCNT, token.position, token.end + 1, read);
+                card.count = max + 1;
+                return card;
+            }
+            card.values[static_cast<std::size_t>(card.count - 1)] = number.value;
+            // A comment mark that ends a field ends the card as well.
+            if (end <= kColumns && is_comment(at(upper, end))) return card;
+        }
+    }
+}
+
+NameMatch GTNAME(const std::string& card, int position) {
+    NameMatch m;
+    if (position > kColumns) return m;
+    while (position <= kColumns && is_separator(at(card, position))) ++position;
+    if (position > kColumns) return m;
+    if (is_comment(at(card, position))) return m;
+    m.no_keyword = false;
+    for (int k = 1; k < state.NKEYP1; ++k) {
+        const std::string word = keyword(k);
+        const int last = position + static_cast<int>(word.size()) - 1;
+        if (word.empty() || last > kColumns) continue;
+        if (card.compare(static_cast<std::size_t>(position - 1), word.size(), word) == 0) {
+            m.command = k;
+            m.end = last;
+            return m;
+        }
+    }
+    const Token word = NXTOKN(card, position);
+    MRKERR(state.MSGKEY, word.position, word.end, card);
+    m.error = true;
+    return m;
+}
+
+Token NXTOKN(const std::string& card, int position) {
+    Token t;
+    t.position = position;
+    t.end = position - 1;
+    if (position > kColumns) return t;
+    while (position <= kColumns && is_separator(at(card, position))) ++position;
+    t.position = position;
+    t.end = position - 1;
+    if (position > kColumns) return t;
+    if (is_comment(at(card, position))) return t;
+    t.none = false;
+    if (is_comma(at(card, position))) return t;
+    int end = position;
+    while (end + 1 <= kColumns) {
+        const char c = at(card, end + 1);
+        if (is_comment(c) || is_separator(c) || is_comma(c)) break;
+        ++end;
+    }
+    t.end = end;
+    return t;
+}
+
+Number DCRKNM(const std::string& card, int position, int end) {
+    Number n;
+    double value = 0;
+    double sign = 1;
+    double scale = 1;
+    if (position > end) return n;
+    auto fail = [&](int column) {
+        n.value = 0;
+        n.error = true;
+        MRKERR(state.MSGNUM, column, end, card);
+        return n;
+    };
+    if (at(card, position) == chars.chars[3]) {
+        ++position;
+    } else if (at(card, position) == chars.chars[4]) {
+        sign = -1;
+        ++position;
+    }
+    while (position <= end) {
+        const char c = at(card, position);
+        if (c == chars.chars[7]) break;
+        if (!is_digit(c)) return fail(position);
+        value = value * 10 + (c - '0');
+        ++position;
+    }
+    while (position < end) {
+        ++position;
+        scale = scale * 0.1;
+        const char c = at(card, position);
+        if (!is_digit(c)) return fail(position);
+        value = value + (c - '0') * scale;
+    }
+    n.value = sign * value;
+    return n;
+}
+
+void MRKERR(int number, int first, int last, const std::string& card) {
+    PAGSTT& page = page_state();
+    const std::string shown = " " + pad(card, kColumns);
+    if (!state.LSTSW && page.LSUNIT != 0) {
+        write_line(page.LSUNIT, shown);
+        ++page.LINUSD;
+    }
+    if (state.MSUNIT != page.LSUNIT) write_line(state.MSUNIT, shown);
+    std::string marker(kColumns, ' ');
+    for (int c = std::max(first, 1); c <= std::min(last, kColumns); ++c) marker[static_cast<std::size_t>(c - 1)] = chars.chars[8];
+    marker = " " + marker;
+    if (page.LSUNIT != 0) {
+        write_line(page.LSUNIT, marker);
+        ++page.LINUSD;
+        if (page.LINUSD > page.LINPPG) PGHEAD();
+    }
+    if (state.MSUNIT != page.LSUNIT) write_line(state.MSUNIT, marker);
+    ERROR(number, "MRKERR", " ", 0.0f, 0);
+}
+
+}  // namespace suite

@@ -1,1 +1,219 @@
 #include "suite/messages.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+#include "suite/environment.hpp"
+#include "suite/files.hpp"
+#include "suite/layout_format.hpp"
+#include "suite/program.hpp"
+#include "suite/text.hpp"
+
+namespace suite {
+
+namespace {
+
+ERRSTT errstt;
+PAGHDR paghdr;
+PAGSTT pagstt;
+bool clock_fixed = false;
+ClockTime fixed_clock{};
+
+constexpr const char* kRights = "All rights reserved";
+
+const char* severity_word(int severity) {
+    switch (severity) {
+        case 2: return " ***ERROR*** ";
+        case 3: return " ***SEVERE** ";
+        case 4: return " **INTERNAL* ";
+        default: return " **WARNING** ";
+    }
+}
+
+const char* built_in_maker() {
+    switch (program().id) {
+        case Program::tolm: return "Earthwork design suite - cross sections";
+        case Program::sorvin: return "Earthwork design suite - section merger";
+        case Program::velkaro: return "Earthwork design suite - model report";
+        case Program::murvo: return "Earthwork design suite - section plotter";
+        default: return "Earthwork design suite - terrain modelling";
+    }
+}
+
+// Writes one line to the listing number and, when different, to the screen.
+void to_both(const std::string& line) {
+    write_line(errstt.listing_unit, line);
+    if (errstt.screen_unit != errstt.listing_unit) write_line(errstt.screen_unit, line);
+}
+
+void not_available(int number) {
+    to_both(" ***ERROR*** " + fmt_I(number, 4) + " from program - message not available");
+}
+
+// The catalogue cannot serve the message in a program that has no not-available path.
+[[noreturn]] void catalogue_failure(int number) {
+    STOP("***ERROR*** input/output error reading message " + std::to_string(number) + " of the catalogue", 2);
+}
+
+int half_hour(int hour) { return hour == 0 ? 12 : (hour >= 13 ? hour - 12 : hour); }
+const std::string& day_half(int hour) { return paghdr.halves[(hour >= 12 && hour < 24) ? 1 : 0]; }
+
+}  // namespace
+
+ERRSTT& message_state() { return errstt; }
+PAGHDR& page_header() { return paghdr; }
+PAGSTT& page_state() { return pagstt; }
+
+void reset_messages() {
+    errstt = ERRSTT{};
+    paghdr = PAGHDR{};
+    pagstt = PAGSTT{};
+}
+
+void set_clock_for_tests(const ClockTime* fixed) {
+    clock_fixed = fixed != nullptr;
+    if (fixed) fixed_clock = *fixed;
+}
+
+void OPNERR(int catalogue_unit, std::string_view catalogue_name, int listing_unit, int screen_unit) {
+    errstt.catalogue_unit = catalogue_unit;
+    errstt.open = false;
+    errstt.listing_unit = listing_unit == 0 ? screen_unit : listing_unit;
+    errstt.screen_unit = screen_unit;
+    if (!DAOPEN(catalogue_unit, installation_file(catalogue_name), 84, false)) {
+        errstt.open = true;
+        return;
+    }
+    write_line(screen_unit, "     ***ERROR*** could not open " + std::string(catalogue_name));
+    write_line(screen_unit, "     error detected in OPNERR");
+    write_line(screen_unit, "");
+    write_line(screen_unit, "");
+    if (!program().catalogue_optional) STOP("", 1);
+}
+
+void ERROR(int number, std::string_view routine, std::string_view text, float real_value,
+           int16_t integer_value) {
+    const bool optional = program().catalogue_optional;
+    if (!errstt.open) {
+        if (!optional) catalogue_failure(number);
+        not_available(number);
+        return;
+    }
+    uint8_t record[84];
+    if (number < 1 || !read_direct(errstt.catalogue_unit, number, record)) {
+        if (!optional) catalogue_failure(number);
+        not_available(number);
+        return;
+    }
+    RecordReader r(record);
+    const int kind = r.i16();
+    const int severity = r.i16();
+    const std::string layout = trim(r.text(80));
+    const char* word = severity_word(severity);
+
+    std::vector<LayoutValue> values{std::string(word)};
+    switch (kind) {
+        case 2: values.emplace_back(static_cast<double>(real_value)); break;
+        case 3: {
+            // A station: hundreds truncated toward zero and the remainder, in single precision.
+            const float hundreds = std::trunc(real_value / 100.0f);
+            values.emplace_back(static_cast<long long>(hundreds));
+            values.emplace_back(static_cast<double>(std::fmod(real_value, 100.0f)));
+            break;
+        }
+        case 4: values.emplace_back(static_cast<long long>(integer_value)); break;
+        case 5: values.emplace_back(std::string(text)); break;
+        default: break;
+    }
+    const auto lines = apply_layout(layout, values);
+    if (!lines) {
+        if (!optional) catalogue_failure(number);
+        not_available(number);
+        return;
+    }
+    for (const std::string& line : *lines) to_both(line);
+    to_both(" **REPORTED BY** " + std::string(routine));
+    if (severity >= program().stop_severity) {
+        const std::string line = " **SEVERE ERROR**   **execution terminated**";
+        if (program().severe_line_on_screen) to_both(line);
+        else write_line(errstt.listing_unit, line);
+        STOP(program().severe_has_text ? "ABNORMALLY" : "", 1);
+    }
+}
+
+void SETNTC(std::string_view text) {
+    paghdr.notice = pad(text, 70);
+    paghdr.notice_length = ENDSTR(paghdr.notice);
+}
+
+void SETNAM(std::string_view title) {
+    paghdr.title = pad(title, 30);
+    paghdr.title_length = ENDSTR(paghdr.title);
+}
+
+void BANNER(int unit, std::string_view title) {
+    const std::string names = "JanFebMarAprMayJunJulAugSepOctNovDecampm";
+    for (std::size_t m = 0; m < 12; ++m) paghdr.months[m] = names.substr(3 * m, 3);
+    paghdr.halves = {names.substr(36, 2), names.substr(38, 2)};
+    paghdr.title = pad(title, 30);
+
+    ClockTime now{};
+    if (clock_fixed) {
+        now = fixed_clock;
+    } else {
+        const auto tp = std::chrono::system_clock::now();
+        const std::time_t t = std::chrono::system_clock::to_time_t(tp);
+        std::tm local{};
+        localtime_r(&t, &local);
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(tp.time_since_epoch()).count() % 1000;
+        now = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+               static_cast<int>(ms / 10)};
+    }
+    paghdr.year = now.year;
+    paghdr.month = now.month;
+    paghdr.day = now.day;
+    paghdr.hour = now.hour;
+    paghdr.minute = now.minute;
+    paghdr.second = now.second;
+    paghdr.hundredths = now.hundredths;
+
+    if (paghdr.notice_length == 0) SETNTC(built_in_maker());
+
+    const std::string stars = " " + std::string(54, '*');
+    write_line(unit, "");
+    write_line(unit, stars);
+    write_line(unit, "");
+    write_line(unit, "       " + std::string(title));
+    write_line(unit, "       " + paghdr.notice);
+    write_line(unit, "       " + std::string(kRights));
+    const std::string& month = paghdr.months[static_cast<std::size_t>(std::clamp(paghdr.month, 1, 12) - 1)];
+    write_line(unit, "       Date: " + fmt_I(paghdr.day, 2) + "-" + month + "-" + fmt_I(paghdr.year, 4));
+    write_line(unit, "       Time: " + fmt_I(half_hour(paghdr.hour), 2) + ":" + fmt_I(paghdr.minute, 2) + ":" +
+                         fmt_I(paghdr.second, 2) + " " + day_half(paghdr.hour));
+    write_line(unit, "");
+    write_line(unit, stars);
+    write_line(unit, "");
+    write_line(unit, "");
+    SETNAM(title);
+}
+
+void PGHEAD() {
+    const int unit = pagstt.LSUNIT;
+    if (unit == 0) return;
+    const std::string& month = paghdr.months[static_cast<std::size_t>(std::clamp(paghdr.month, 1, 12) - 1)];
+    std::string line(1, '\f');
+    line += " " + paghdr.title.substr(0, static_cast<std::size_t>(paghdr.title_length)) + std::string(11, ' ') +
+            fmt_I(paghdr.day, 2) + "-" + month + "-" + fmt_I(paghdr.year, 4) + std::string(5, ' ') +
+            fmt_I(half_hour(paghdr.hour), 2) + ":" + fmt_I(paghdr.minute, 2) + ":" + fmt_I(paghdr.second, 2) + " " +
+            day_half(paghdr.hour) + std::string(6, ' ') + "PAGE" + fmt_I(pagstt.PAGENO, 5);
+    write_line(unit, line);
+    std::string second = " " + paghdr.notice.substr(0, static_cast<std::size_t>(paghdr.notice_length)) + "  " + kRights;
+    if (program().id == Program::sorvin) second = " Earthwork design suite - section merger - " + std::string(kRights);
+    write_line(unit, second);
+    write_line(unit, "");
+    pagstt.LINUSD = 3;
+    ++pagstt.PAGENO;
+}
+
+}  // namespace suite

@@ -13,7 +13,7 @@ struct ProgramTraits {
     Program id = Program::terrain;
     const char* name = "TERRAIN";
     int logical_name_width = 40;       // LOGTRN: characters of a logical name
-    int logical_value_width = 40;      // and of its value
+    int logical_value_width = 40;      // and of its value (longer values stop the start-up)
     bool existing_file_wins = true;    // LOGTRN tests for an existing file before logical names
     bool catalogue_optional = true;    // a missing catalogue degrades messages instead of stopping
     int stop_severity = 3;             // ERROR stops the run at this severity or above

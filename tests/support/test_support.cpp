@@ -1,1 +1,111 @@
 #include "support/test_support.hpp"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "suite/command_reader.hpp"
+#include "suite/environment.hpp"
+#include "suite/files.hpp"
+#include "suite/messages.hpp"
+#include "suite/program.hpp"
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "earthwork-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+ChangeDir::ChangeDir(const fs::path& dir) : previous_(fs::current_path()) { fs::current_path(dir); }
+ChangeDir::~ChangeDir() {
+    std::error_code ec;
+    fs::current_path(previous_, ec);
+}
+
+void write_file(const fs::path& path, const std::string& contents) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << contents;
+}
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<uint8_t> read_bytes(const fs::path& path) {
+    const std::string s = read_file(path);
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+void write_bytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::istringstream in(text);
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+std::string bin_dir() { return EARTHWORK_BIN_DIR; }
+std::string data_dir() { return EARTHWORK_DATA_DIR; }
+fs::path fixture(const std::string& name) { return fs::path(EARTHWORK_FIXTURES) / name; }
+
+RunResult run_program(const std::string& program, const fs::path& dir, const std::string& input) {
+    const fs::path input_file = dir / ".test-input";
+    const fs::path output_file = dir / ".test-output";
+    write_file(input_file, input);
+    RunResult result;
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        FILE* in = std::freopen(input_file.c_str(), "rb", stdin);
+        FILE* out = std::freopen(output_file.c_str(), "wb", stdout);
+        if (!in || !out) _exit(127);
+        unsetenv("EARTHWORK_DATA");
+        const std::string path = bin_dir() + "/" + program;
+        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.output = read_file(output_file);
+    fs::remove(input_file);
+    fs::remove(output_file);
+    return result;
+}
+
+void reset_suite_for_test(const std::string& keyboard_input, std::string* screen_output) {
+    suite::set_program(suite::Program::terrain);
+    suite::reset_files();
+    suite::reset_environment();
+    suite::reset_messages();
+    suite::reset_command_reader();
+    suite::set_clock_for_tests(nullptr);
+    suite::redirect_console(keyboard_input, screen_output);
+    setenv("EARTHWORK_DATA", EARTHWORK_DATA_DIR, 1);
+}
+
+}  // namespace testing_support
