@@ -1,0 +1,41 @@
+#pragma once
+// The work point file from the raw points, and its external sort by polar angle and distance
+// about the model centre, with near-duplicates removed.
+#include <array>
+#include <cstdint>
+
+namespace terrain {
+
+// Plan distance of two points, in single precision throughout.
+float DIST2(float X1, float Y1, float X2, float Y2);
+
+// Points of one sort chunk: the data arrays stay where they were read; the heap sort permutes
+// only the index array IX (entries 1..N, 1-based; element 0 unused).
+inline constexpr int sort_chunk = 512;
+
+struct SortBuffer {
+    std::array<float, sort_chunk + 1> X{};
+    std::array<float, sort_chunk + 1> Y{};
+    std::array<float, sort_chunk + 1> Z{};
+    std::array<float, sort_chunk + 1> ANGLE{};
+    std::array<float, sort_chunk + 1> RADSQ{};
+    std::array<int16_t, sort_chunk + 1> number{};  // input sequence number
+    std::array<int16_t, sort_chunk + 1> IX{};
+};
+
+// Key 1 greater than key 2: by angle, then by squared distance; compared exactly.
+bool LCHANG(float A1, float R1, float A2, float R2);
+
+// Reads work records START + 1 .. START + N into entries 1..N; returns the new START.
+int GETBUF(SortBuffer& buffer, int START, int N);
+// Sorts IX(1..N) so that the keys it points to ascend.
+void HPSORT(SortBuffer& buffer, int N);
+void SHFTUP(int L, SortBuffer& buffer, int IR);
+// Merges the sorted run in sequential file FIN with the sorted buffer into FOUT (file records
+// first on equal keys) and rewinds both.
+void BUFMRG(int FIN, int FOUT, const SortBuffer& buffer, int N);
+// Copies the sorted run of file F into work records 2.. and sets NPNT, dropping every point
+// within 1.0 of the point kept before it.
+void CPYSRT(int F);
+
+}  // namespace terrain
