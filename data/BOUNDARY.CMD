@@ -1,0 +1,6 @@
+INVERSE
+NE
+NW
+SE
+SW
+CLOSE
