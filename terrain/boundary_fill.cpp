@@ -1,9 +1,148 @@
+// Boundary flagging, filling of the outer edge's notches, and the final point file.
+#include <cstdint>
+
+#include "model/boundary.hpp"
+#include "model/boundary_inside.hpp"
+#include "model/model_files.hpp"
+#include "model/triangle_buffer.hpp"
+#include "suite/files.hpp"
+#include "suite/messages.hpp"
+#include "suite/program.hpp"
+#include "terrain/mesh_routines.hpp"
 #include "terrain/stages.hpp"
+#include "terrain/terrain_state.hpp"
 
 namespace terrain {
 
-void INBND() {}
-void BNDFIL() {}
-void RWPNTF(int) {}
+void INBND() {
+    model::TMBND& bnd = model::boundary();
+    // A polygon of fewer than three vertices bounds nothing (it is never marked defined).
+    if (!bnd.defined || bnd.NB - 1 < 3 || bnd.NB > model::boundary_last_vertex) return;
+    const model::BoundaryEdges edges = model::ORGBND(bnd.XB, bnd.YB, bnd.NB);
+    const int NPNT = model::model_header().NPNT;
+    for (int N = 1; N <= NPNT; ++N) {
+        model::WorkPoint point = model::REDPNT(N);
+        point.INFLAG = model::INSIDE(point.X, point.Y, bnd.XB, bnd.YB, edges, bnd.NB);
+        model::WRTPNT(N, point);
+    }
+}
+
+bool LCNCV(float X1, float Y1, float X2, float Y2, float X3, float Y3) {
+    // Twice the signed area of the triangle P1, P2, P3.
+    const float S = (X2 - X3) * (Y2 + Y3) - (X1 - X3) * (Y1 + Y3) - (X2 - X1) * (Y1 + Y2);
+    return S > 0.0f;
+}
+
+NewNeighbours LNKTRS(int P1, int P2, int P3, model::TriangleBuffer& TB1,
+                     model::TriangleBuffer& TB2, int NT) {
+    NewNeighbours result;
+    for (model::TriangleBuffer* TB : {&TB1, &TB2}) {
+        bool has_p1 = false;
+        int slots = 0;
+        for (int k = 2; k <= 4; ++k) {
+            const int v = (*TB)(k);
+            if (v == P1) has_p1 = true;
+            if (v == P1 || v == P2 || v == P3) slots += k;
+        }
+        if (has_p1) {
+            result.NA = (*TB)(1);
+        } else {
+            result.NB = (*TB)(1);
+        }
+        // The two vertex slots of the shared edge name its neighbour slot.
+        if (slots == 5) (*TB)(5) = static_cast<int16_t>(NT);
+        if (slots == 7) (*TB)(6) = static_cast<int16_t>(NT);
+        if (slots == 6) (*TB)(7) = static_cast<int16_t>(NT);
+    }
+    return result;
+}
+
+namespace {
+
+struct OuterPoint {
+    int number = 0;
+    model::WorkPoint record;
+};
+
+OuterPoint outer_point(int number) { return OuterPoint{number, model::REDPNT(number)}; }
+
+bool turns_left(const OuterPoint& a, const OuterPoint& b, const OuterPoint& c) {
+    return LCNCV(a.record.X, a.record.Y, b.record.X, b.record.Y, c.record.X, c.record.Y);
+}
+
+// One walk along the outer edge, closing every notch met; returns the number filled.
+int fill_pass() {
+    model::TMHEAD& head = model::model_header();
+    int fills = 0;
+    OuterPoint P1 = outer_point(head.BSTART);
+    OuterPoint P2 = outer_point(P1.record.PNEXT);
+    OuterPoint P3 = outer_point(P2.record.PNEXT);
+    int LAST = P1.number + 1;
+    // Numbers fall along the chain except where it wraps from its lowest point to its highest:
+    // the pass ends right after that step.
+    while (LAST >= P1.number) {
+        P3.record = model::REDPNT(P3.number);
+        const int P4 = P3.record.PNEXT;
+        const bool any_inside = P3.record.INFLAG || P2.record.INFLAG || P1.record.INFLAG;
+        if (turns_left(P1, P2, P3) && any_inside) {
+            model::OuterTriangles around = model::BNDTRS(P2.number, P2.record.PTRI);
+            if (around.TB1(1) != around.TB2(1)) {
+                const int NT = next_triangle_number(head.NTRI, "BNDFIL");
+                const NewNeighbours links =
+                    LNKTRS(P1.number, P2.number, P3.number, around.TB1, around.TB2, NT);
+                model::PTRIRC(around.TB1);
+                model::PTRIRC(around.TB2);
+                // Edge P3-P1 is the new outer edge.
+                model::PUTTRI(NT, model::TriangleRecord{
+                                      static_cast<int16_t>(P1.number), static_cast<int16_t>(P2.number),
+                                      static_cast<int16_t>(P3.number), static_cast<int16_t>(links.NA),
+                                      static_cast<int16_t>(links.NB), 0});
+                // P2 is interior now; its PTRI stays valid.
+                P2.record.PNEXT = 0;
+                model::WRTPNT(P2.number, P2.record);
+                if (P2.number == head.BSTART) head.BSTART = static_cast<int16_t>(P3.number);
+                P2 = P3;
+                P3 = OuterPoint{P4, {}};
+                ++fills;
+                // The new triple is tested at once, with the same P1.
+                continue;
+            }
+        }
+        // Advance, linking out the points removed since P1.
+        P1.record.PNEXT = static_cast<int16_t>(P2.number);
+        model::WRTPNT(P1.number, P1.record);
+        LAST = P1.number;
+        P1 = P2;
+        P2 = P3;
+        P3 = OuterPoint{P4, {}};
+    }
+    return fills;
+}
+
+}  // namespace
+
+void BNDFIL() {
+    while (fill_pass() > 0) {
+    }
+}
+
+void RWPNTF(int final_point_unit) {
+    model::TMHEAD& head = model::model_header();
+    const std::string& name = model::model_file_names().PNTNAM;
+    if (suite::DAOPEN(final_point_unit, name, model::point_record_length, true)) {
+        suite::ERROR(12, "RWPNTF", name, 0.0f, 0);
+        abandon_model();
+    }
+    const int work_unit = head.PNTHDL;
+    const int NPNT = head.NPNT;
+    for (int N = 1; N <= NPNT; ++N) {
+        head.PNTHDL = work_unit;
+        const model::WorkPoint work = model::REDPNT(N);
+        head.PNTHDL = final_point_unit;
+        model::PUTPNT(N, model::PointRecord{work.X, work.Y, work.Z, work.PTRI, work.PNEXT});
+    }
+    suite::FLCLOS(work_unit, "TMPPTF", true);
+    head.PNTHDL = final_point_unit;
+}
 
 }  // namespace terrain
