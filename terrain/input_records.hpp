@@ -31,7 +31,8 @@ struct TMINPT {
     int16_t contour_number = 0;     // contours recorded in the contour list
     int16_t path_number = 0;        // paths recorded in the path list
     int16_t point_count = 0;        // points written to the raw point file; the last one's number
-    bool points_refused = false;    // a point was refused (no sequence number left, or absurd size)
+    bool points_refused = false;     // a point was refused: an input error
+    bool numbers_exhausted = false;  // every sequence number is used; later points are refused
 };
 
 // The perturbation table: 21 fixed values and the cycle position (1-based). The input stage

@@ -1,8 +1,245 @@
+// Point file creation from the raw points, and the external sort of the work point file by
+// angle and distance about the centre: 512-point chunks heap-sorted through an index array,
+// each merged into the growing sorted run, which alternates between two scratch files.
+#include "terrain/point_sort.hpp"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "model/model_files.hpp"
+#include "suite/files.hpp"
+#include "suite/messages.hpp"
+#include "suite/program.hpp"
 #include "terrain/stages.hpp"
+#include "terrain/terrain_state.hpp"
 
 namespace terrain {
 
-void CREPTF() {}
-void ADZSRT() {}
+namespace {
+
+constexpr int scratch_record_length = 22;
+
+// One record of a sort scratch file.
+struct SortRecord {
+    float X = 0, Y = 0, Z = 0, ANGLE = 0, RADSQ = 0;
+    int16_t number = 0;
+};
+
+void write_sort_record(int unit, const SortRecord& r) {
+    suite::RecordWriter w;
+    w.f32(r.X).f32(r.Y).f32(r.Z).f32(r.ANGLE).f32(r.RADSQ).i16(r.number);
+    suite::write_record(unit, w.bytes());
+}
+
+bool read_sort_record(int unit, SortRecord& r) {
+    std::vector<uint8_t> data;
+    if (!suite::read_record(unit, data)) return false;
+    suite::RecordReader in(data);
+    r.X = in.f32();
+    r.Y = in.f32();
+    r.Z = in.f32();
+    r.ANGLE = in.f32();
+    r.RADSQ = in.f32();
+    r.number = in.i16();
+    return true;
+}
+
+SortRecord entry(const SortBuffer& b, int j) {
+    const auto k = static_cast<std::size_t>(j);
+    return {b.X[k], b.Y[k], b.Z[k], b.ANGLE[k], b.RADSQ[k], b.number[k]};
+}
+
+// key(IX(i)) > key(IX(j)) for buffer positions
+bool greater(const SortBuffer& b, int16_t i, int16_t j) {
+    const auto a = static_cast<std::size_t>(i);
+    const auto c = static_cast<std::size_t>(j);
+    return LCHANG(b.ANGLE[a], b.RADSQ[a], b.ANGLE[c], b.RADSQ[c]);
+}
+
+}  // namespace
+
+float DIST2(float X1, float Y1, float X2, float Y2) {
+    const float dx = X2 - X1;
+    const float dy = Y2 - Y1;
+    const float sum = dx * dx + dy * dy;
+    return std::sqrt(sum);
+}
+
+bool LCHANG(float A1, float R1, float A2, float R2) { return A1 > A2 || (A1 == A2 && R1 > R2); }
+
+void CREPTF() {
+    model::TMHEAD& h = model::model_header();
+    h.NPNT = 0;
+    h.BSTART = 0;
+    h.ZMIN = 0;
+    h.ZMAX = 0;
+    model::WorkPoint centre;
+    centre.INFLAG = true;
+    centre.PTRI = h.CENTNO;
+    model::WRTPNT(1, centre);
+
+    const int raw = units().raw_points;
+    suite::rewind_file(raw);
+    int K = 2;
+    std::vector<uint8_t> data;
+    for (;;) {
+        if (K >= 32767) {
+            suite::ERROR(6, "CREPNT", " ", 0.0f, 0);
+            break;
+        }
+        if (!suite::read_record(raw, data)) break;
+        suite::RecordReader r(data);
+        const double X = r.f64();
+        const double Y = r.f64();
+        const double Z = r.f64();
+        const int16_t number = r.i16();
+        const double x = X - h.X0;
+        const double y = Y - h.Y0;
+        const double z = Z - h.Z0;
+        if (z > h.ZMAX) h.ZMAX = static_cast<float>(z);
+        if (h.ZMIN > z) h.ZMIN = static_cast<float>(z);
+        const double radsq = y * y + x * x;
+        if (radsq < 1.0) continue;
+        // The decimal constants are those of the original formula, not multiples of pi, so
+        // every angle carries the same small offset; MOD is a - b * trunc(a / b).
+        const double a = std::atan2(y, x) + 12.56637062;
+        const double angle = a - 6.283185308 * std::trunc(a / 6.283185308);
+        model::WorkPoint w;
+        w.X = static_cast<float>(x);
+        w.Y = static_cast<float>(y);
+        w.Z = static_cast<float>(z);
+        w.ANGLE = static_cast<float>(angle);
+        w.RADSQ = static_cast<float>(radsq);
+        w.INFLAG = true;
+        w.PTRI = number;
+        w.PNEXT = 0;
+        model::WRTPNT(K, w);
+        ++K;
+    }
+    h.NPNT = static_cast<int16_t>(K - 1);
+}
+
+int GETBUF(SortBuffer& buffer, int START, int N) {
+    for (int i = 1; i <= N; ++i) {
+        ++START;
+        const model::WorkPoint w = model::REDPNT(START);
+        const auto k = static_cast<std::size_t>(i);
+        buffer.X[k] = w.X;
+        buffer.Y[k] = w.Y;
+        buffer.Z[k] = w.Z;
+        buffer.ANGLE[k] = w.ANGLE;
+        buffer.RADSQ[k] = w.RADSQ;
+        buffer.number[k] = w.PTRI;
+    }
+    return START;
+}
+
+void SHFTUP(int L, SortBuffer& buffer, int IR) {
+    auto& IX = buffer.IX;
+    const int16_t T = IX[static_cast<std::size_t>(L)];
+    int I = L;
+    for (;;) {
+        int J = 2 * I;
+        if (J > IR) break;
+        if (J < IR && greater(buffer, IX[static_cast<std::size_t>(J + 1)], IX[static_cast<std::size_t>(J)]))
+            ++J;
+        if (!greater(buffer, IX[static_cast<std::size_t>(J)], T)) break;
+        IX[static_cast<std::size_t>(I)] = IX[static_cast<std::size_t>(J)];
+        I = J;
+    }
+    IX[static_cast<std::size_t>(I)] = T;
+}
+
+void HPSORT(SortBuffer& buffer, int N) {
+    for (int L = N / 2; L >= 2; --L) SHFTUP(L, buffer, N);
+    for (int K = N; K >= 2; --K) {
+        SHFTUP(1, buffer, K);
+        std::swap(buffer.IX[1], buffer.IX[static_cast<std::size_t>(K)]);
+    }
+}
+
+void BUFMRG(int FIN, int FOUT, const SortBuffer& buffer, int N) {
+    int I = 1;
+    SortRecord file;
+    bool file_left = read_sort_record(FIN, file);
+    while (file_left && I <= N) {
+        const int J = buffer.IX[static_cast<std::size_t>(I)];
+        const auto j = static_cast<std::size_t>(J);
+        // On equal keys the file record goes first.
+        if (!LCHANG(file.ANGLE, file.RADSQ, buffer.ANGLE[j], buffer.RADSQ[j])) {
+            write_sort_record(FOUT, file);
+            file_left = read_sort_record(FIN, file);
+        } else {
+            write_sort_record(FOUT, entry(buffer, J));
+            ++I;
+        }
+    }
+    if (file_left) {
+        do {
+            write_sort_record(FOUT, file);
+        } while (read_sort_record(FIN, file));
+    } else {
+        for (; I <= N; ++I) write_sort_record(FOUT, entry(buffer, buffer.IX[static_cast<std::size_t>(I)]));
+    }
+    suite::rewind_file(FIN);
+    suite::rewind_file(FOUT);
+}
+
+void CPYSRT(int F) {
+    model::TMHEAD& h = model::model_header();
+    int npnt = 1;
+    float PX = 0, PY = 0;
+    SortRecord r;
+    while (read_sort_record(F, r)) {
+        const float d = DIST2(r.X, r.Y, PX, PY);
+        if (d <= 1.0f) continue;  // a not-a-number distance keeps the point
+        ++npnt;
+        model::WorkPoint w;
+        w.X = r.X;
+        w.Y = r.Y;
+        w.Z = r.Z;
+        w.ANGLE = r.ANGLE;
+        w.RADSQ = r.RADSQ;
+        w.INFLAG = true;
+        w.PTRI = r.number;
+        w.PNEXT = 0;
+        model::WRTPNT(npnt, w);
+        PX = r.X;
+        PY = r.Y;
+    }
+    h.NPNT = static_cast<int16_t>(npnt);
+}
+
+void ADZSRT() {
+    const TMUNIT& u = units();
+    int F1 = u.raw_points;
+    int F2 = u.sort_work;
+    if (suite::BFOPEN(F1, "SCRTC1", scratch_record_length, true)) {
+        suite::ERROR(4, "ADZSRT", "SCRTC1", 0.0f, 0);
+        suite::stop_abnormally();
+    }
+    if (suite::BFOPEN(F2, "SCRTC2", scratch_record_length, true)) {
+        suite::FLCLOS(F1, "SCRTC1", true);
+        suite::ERROR(4, "ADZSRT", "SCRTC2", 0.0f, 0);
+        suite::stop_abnormally();
+    }
+    model::TMHEAD& h = model::model_header();
+    int REMAIN = h.NPNT - 1;
+    int START = 1;
+    SortBuffer buffer;
+    while (REMAIN > 0) {
+        const int N = REMAIN < sort_chunk ? REMAIN : sort_chunk;
+        REMAIN -= N;
+        START = GETBUF(buffer, START, N);
+        for (int i = 1; i <= N; ++i) buffer.IX[static_cast<std::size_t>(i)] = static_cast<int16_t>(i);
+        HPSORT(buffer, N);
+        BUFMRG(F1, F2, buffer, N);
+        std::swap(F1, F2);
+    }
+    CPYSRT(F1);
+    suite::FLCLOS(u.raw_points, "SCRTC1", true);
+    suite::FLCLOS(u.sort_work, "SCRTC2", true);
+}
 
 }  // namespace terrain
