@@ -27,7 +27,7 @@ struct PLOTTER {
     float origin_y = 0;
     int16_t pen = 0;       // last pen selected
     int16_t unit = 0;      // the plot file
-    float factor = 0;      // plotting factor, 1.0 once a sheet has begun
+    float factor = 1.0f;   // plotting factor, always 1.0
 };
 
 // The page mapping. All zero or false at start: scaling on with zero factors, and a quarter
