@@ -69,7 +69,7 @@ void CMNDIN(int message_unit, int keyword_unit, std::string_view keyword_file) {
     state.MSUNIT = static_cast<int16_t>(message_unit);
     if (TXOPEN(keyword_unit, installation_file(keyword_file), false)) keyword_file_failure(message_unit, keyword_file);
     std::string text;
-    std::array<int16_t, 35> begins{};
+    std::array<int16_t, 36> begins{};
     int next = 1;
     int position = 1;
     std::string line;

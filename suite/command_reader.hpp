@@ -21,7 +21,7 @@ struct PRSSTT {
     int16_t MSGNUM = 0;
     int16_t MSGKEY = 0;
     int16_t MSGCNT = 0;
-    std::array<int16_t, 35> KEYBEG{};  // KEYBEG[k] for k = 1..34; index 0 unused
+    std::array<int16_t, 36> KEYBEG{};  // KEYBEG[k] for k = 1..35 (35 entries); index 0 unused
 };
 
 PRSCHR& parser_chars();

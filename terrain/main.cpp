@@ -1,0 +1,32 @@
+// TERRAIN: builds a triangulated terrain model from survey points, paths, contours and a boundary.
+#include "model/model_files.hpp"
+#include "suite/environment.hpp"
+#include "suite/messages.hpp"
+#include "suite/program.hpp"
+#include "terrain/dialogue.hpp"
+#include "terrain/stages.hpp"
+#include "terrain/terrain_state.hpp"
+
+using namespace terrain;
+
+int main() {
+    return suite::run_program(suite::Program::terrain, [] {
+        reset_terrain_state();                      // TMUNIT
+        suite::EVLOAD(units().keywords);
+        suite::SETNTC(kMakerLine);
+        suite::BANNER(units().screen, kTitle);
+        OPTMFL();
+        stage("Reading input data", [] { RDTMIN(); AUTOCT(); });
+        stage("Creating point file", [] { CREPTF(); close_raw_points(); });
+        stage("Sorting the point file", ADZSRT);
+        stage("Creating path and contour correction files", PTHWRT);
+        stage("Building initial mesh", RSA);
+        stage("Flagging points outside boundary", INBND);
+        stage("Filling boundary concavities", [] { BNDFIL(); RWPNTF(20); });
+        stage("Optimizing the triangle shape", TRIOPT);
+        stage("Fixing PATHS and CONTOURS", [] { CONFIX(); PTHFIX(); NOFLAT(); });
+        model::WRTMHF(units().header);
+        CLXFLS();
+        suite::stop_normally();
+    });
+}

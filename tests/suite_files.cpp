@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "suite/console.hpp"
+#include "suite/files.hpp"
+#include "suite/program.hpp"
+#include "suite/text.hpp"
+#include "support/test_support.hpp"
+
+using namespace testing_support;
+
+namespace {
+
+struct FileFixture : ::testing::Test {
+    TempDir dir;
+    std::unique_ptr<ChangeDir> cd;
+    std::string screen;
+    void SetUp() override {
+        cd = std::make_unique<ChangeDir>(dir.path());
+        reset_suite_for_test("", &screen);
+    }
+};
+
+TEST_F(FileFixture, SequentialRecordsAreFramedByTheirLength) {
+    ASSERT_FALSE(suite::BFOPEN(8, "SCRATCH", 0, true));
+    suite::write_record(8, std::vector<uint8_t>{1, 2, 3});
+    suite::write_record(8, std::vector<uint8_t>{});
+    suite::rewind_file(8);
+    std::vector<uint8_t> data;
+    ASSERT_TRUE(suite::read_record(8, data));
+    EXPECT_EQ(data, (std::vector<uint8_t>{1, 2, 3}));
+    ASSERT_TRUE(suite::read_record(8, data));
+    EXPECT_TRUE(data.empty());
+    EXPECT_FALSE(suite::read_record(8, data));
+    ASSERT_FALSE(suite::FLCLOS(8, "SCRATCH", false));
+    EXPECT_EQ(read_bytes(dir / "SCRATCH"),
+              (std::vector<uint8_t>{11, 0, 0, 0, 1, 2, 3, 11, 0, 0, 0, 8, 0, 0, 0, 8, 0, 0, 0}));
+}
+
+TEST_F(FileFixture, MismatchedTrailingLengthIsAReadError) {
+    write_bytes(dir / "BAD", {9, 0, 0, 0, 7, 10, 0, 0, 0});
+    ASSERT_FALSE(suite::BFOPEN(8, "BAD", 0, false));
+    std::vector<uint8_t> data;
+    EXPECT_THROW(suite::read_record(8, data), suite::ProgramStop);
+    write_bytes(dir / "SHORT", {200, 0, 0, 0, 7});
+    ASSERT_FALSE(suite::BFOPEN(9, "SHORT", 0, false));
+    EXPECT_THROW(suite::read_record(9, data), suite::ProgramStop);
+}
+
+TEST_F(FileFixture, DirectAccessRecords) {
+    ASSERT_FALSE(suite::DAOPEN(12, "M.TRI", 4, true));
+    EXPECT_TRUE(std::filesystem::exists(dir / "M.TRI"));  // created at once
+    suite::write_direct(12, 3, std::vector<uint8_t>{1, 2, 3, 4});
+    suite::write_direct(12, 1, std::vector<uint8_t>{9, 9});  // short data padded with zeros
+    std::array<uint8_t, 4> r{};
+    ASSERT_TRUE(suite::read_direct(12, 3, r));
+    EXPECT_EQ(r, (std::array<uint8_t, 4>{1, 2, 3, 4}));
+    ASSERT_TRUE(suite::read_direct(12, 2, r));
+    EXPECT_EQ(r, (std::array<uint8_t, 4>{0, 0, 0, 0}));
+    EXPECT_FALSE(suite::read_direct(12, 4, r));
+    EXPECT_EQ(suite::direct_record_count(12), 3);
+    ASSERT_FALSE(suite::FLCLOS(12, "M.TRI", false));
+    EXPECT_EQ(read_bytes(dir / "M.TRI"), (std::vector<uint8_t>{9, 9, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4}));
+    ASSERT_FALSE(suite::DAOPEN(12, "M.TRI", 4, false));
+    ASSERT_TRUE(suite::read_direct(12, 1, r));
+    EXPECT_EQ(r[0], 9);
+}
+
+TEST_F(FileFixture, OpeningAsNewReplacesAndOldNeedsAFile) {
+    write_file(dir / "OLD.TXT", "old contents\n");
+    ASSERT_FALSE(suite::TXOPEN(7, "OLD.TXT", true));
+    suite::write_line(7, "new");
+    suite::FLCLOS(7, "OLD.TXT", false);
+    EXPECT_EQ(read_file(dir / "OLD.TXT"), "new\n");
+    EXPECT_TRUE(suite::TXOPEN(7, "MISSING.TXT", false));
+    EXPECT_FALSE(std::filesystem::exists(dir / "MISSING.TXT"));
+    ASSERT_FALSE(suite::TXAPND(7, "OLD.TXT"));
+    suite::write_line(7, "more");
+    suite::FLCLOS(7, "OLD.TXT", false);
+    EXPECT_EQ(read_file(dir / "OLD.TXT"), "new\nmore\n");
+    ASSERT_FALSE(suite::TXOPEN(7, "OLD.TXT", false));
+    EXPECT_FALSE(suite::FLCLOS(7, "OLD.TXT", true));
+    EXPECT_FALSE(std::filesystem::exists(dir / "OLD.TXT"));
+    EXPECT_TRUE(suite::FLTHER("new.dat").full_name.empty());
+}
+
+TEST_F(FileFixture, Shifts) {
+    EXPECT_EQ(suite::ILS(1, 3), 8);
+    EXPECT_EQ(suite::ILS(-32768, -15), 1);
+    EXPECT_EQ(suite::ILS(1, 16), 0);
+    EXPECT_EQ(suite::ILS(-1, -8), 255);
+    EXPECT_EQ(suite::ILS(0x4001, 1), static_cast<int16_t>(0x8002));
+}
+
+TEST_F(FileFixture, ConsoleAnswers) {
+    reset_suite_for_test("yes\n  2 3\nx\n\n-7,4\n1.5e2\nabc\n" + std::string(41, 'n') + "\nshort\n", &screen);
+    const suite::Answer one = suite::AREAD(5, 1);
+    EXPECT_EQ(one.text, "y");
+    EXPECT_EQ(suite::IREAD(5).value, 2);
+    EXPECT_TRUE(suite::IREAD(5).bad);
+    EXPECT_TRUE(suite::IREAD(5).bad);  // an empty answer line
+    EXPECT_EQ(suite::IREAD(5).value, -7);
+    EXPECT_FLOAT_EQ(suite::RREAD(5).value, 150.0f);
+    EXPECT_TRUE(suite::RREAD(5).bad);
+    const suite::Answer name = suite::ask_name(5, 6, "Name ? ", 40);
+    EXPECT_EQ(name.text, suite::pad("short", 40));
+    EXPECT_EQ(screen, " Name ? \n ***ERROR*** name longer than 40 characters\a\n Name ? \n");
+    EXPECT_TRUE(suite::AREAD(5, 40).end);
+    EXPECT_TRUE(suite::IREAD(5).end);
+}
+
+TEST(Text, Routines) {
+    EXPECT_EQ(suite::ENDSTR("ab  "), 2);
+    EXPECT_EQ(suite::ENDSTR("   "), 0);
+    EXPECT_EQ(suite::CVCASE("ab1,\xe9z"), "AB1,\xe9Z");
+    EXPECT_EQ(suite::RMVBNK("  a b ", 5), "a b  ");
+    EXPECT_EQ(suite::MKPATH("SITE    ", "HED"), "SITE.HED");
+    EXPECT_EQ(suite::MKPATH("MY SITE ", "PNT "), "MY SITE.PNT");
+}
+
+}  // namespace
