@@ -1,8 +1,398 @@
+#include "terrain/break_lines.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <span>
+#include <vector>
+
+#include "model/model_files.hpp"
+#include "suite/files.hpp"
+#include "suite/layout_format.hpp"
+#include "suite/messages.hpp"
+#include "suite/program.hpp"
+#include "terrain/input_records.hpp"
 #include "terrain/stages.hpp"
+#include "terrain/terrain_state.hpp"
 
 namespace terrain {
 
-void PTHWRT() {}
-void PTHFIX() {}
+namespace {
+
+PATHCOM path_record;
+
+// Walk state of one segment besides the shared record: the triangle reached on the
+// counter-clockwise side, the steps taken around the current PA, and the points the segment
+// has restarted from (a walk that comes back to one of them does not advance).
+struct SegmentWalk {
+    int16_t ccw_current = 0;
+    int ring_steps = 0;
+    std::vector<int16_t> starts;
+};
+SegmentWalk walk;
+
+constexpr const char* map_name = "SCRTC5";
+
+int16_t i16(int v) { return static_cast<int16_t>(v); }
+
+void load(PathPoint& slot) {
+    model::PointRecord p{slot.X, slot.Y, slot.Z, slot.PTRI, slot.PNEXT};
+    model::GETPNT(slot.number, p);
+    slot.X = p.X;
+    slot.Y = p.Y;
+    slot.Z = p.Z;
+    slot.PTRI = p.PTRI;
+    slot.PNEXT = p.PNEXT;
+}
+
+void store(const PathPoint& slot) {
+    model::PUTPNT(slot.number, model::PointRecord{slot.X, slot.Y, slot.Z, slot.PTRI, slot.PNEXT});
+}
+
+void relink(int outside, int P, int Q, int now) {
+    if (outside <= 0) return;
+    model::TriangleBuffer TB;
+    TB(1) = i16(outside);
+    model::GTRIRC(TB);
+    const model::EdgeSlots s = model::SPNTS(P, Q, TB);
+    TB(s.J1) = i16(now);
+    model::PTRIRC(TB);
+}
+
+bool has_vertex(const model::TriangleBuffer& TB, int P) {
+    return TB(2) == P || TB(3) == P || TB(4) == P;
+}
+
+[[noreturn]] void end_run() { suite::stop_abnormally(); }
+
+int16_t read_map(int n) {
+    std::array<uint8_t, 2> raw{};
+    suite::read_direct(units().number_map, n, raw);
+    suite::RecordReader r(raw);
+    return r.i16();
+}
+
+void write_map(int n, int16_t value) {
+    suite::RecordWriter w;
+    w.i16(value);
+    suite::write_direct(units().number_map, n, w.bytes());
+}
+
+struct ListRecord {
+    int16_t line = 0;
+    int16_t point = 0;
+};
+
+bool read_list(int unit, ListRecord& record) {
+    std::vector<uint8_t> data;
+    if (!suite::read_record(unit, data)) return false;
+    suite::RecordReader r(data);
+    record.line = r.i16();
+    record.point = r.i16();
+    return true;
+}
+
+void write_list(int unit, const ListRecord& record) {
+    suite::RecordWriter w;
+    w.i16(record.line).i16(record.point);
+    suite::write_record(unit, w.bytes());
+}
+
+// Translates one line list into its correction file; returns whether a record was written.
+bool translate_list(int list_unit, int correction_unit, const char* correction_name,
+                    int missing_message, int input_points) {
+    suite::rewind_file(list_unit);
+    if (suite::BFOPEN(correction_unit, correction_name, 4, true)) {
+        suite::ERROR(60, "PTHWRT", correction_name, 0.0f, 0);
+        end_run();
+    }
+    bool written = false;
+    ListRecord record;
+    while (read_list(list_unit, record)) {
+        const int n = record.point;
+        if (n < 1 || n > input_points || read_map(n) == dropped_point) {
+            suite::ERROR(missing_message, "PTHWRT", "", 0.0f, record.point);
+            continue;
+        }
+        write_list(correction_unit, {record.line, read_map(n)});
+        written = true;
+    }
+    return written;
+}
+
+// Forces every segment of the lines in correction file H.
+void force_lines(int H) {
+    PATHCOM& c = path_record;
+    suite::rewind_file(H);
+    ListRecord first;
+    if (!read_list(H, first)) return;
+    c.line = first.line;
+    c.PA.number = first.point;
+    for (;;) {
+        if (RDNXPT(H, c.line)) return;
+        FNDPTH();
+        c.PA.number = c.PB.number;
+    }
+}
+
+// Before the search starts again from a new PA: false when the segment already started from
+// that point, so that the walk would not advance.
+bool may_restart() {
+    const int16_t P = path_record.PA.number;
+    if (std::find(walk.starts.begin(), walk.starts.end(), P) != walk.starts.end()) return false;
+    walk.starts.push_back(P);
+    return true;
+}
+
+}  // namespace
+
+PATHCOM& path_state() { return path_record; }
+
+void reset_path_state() {
+    path_record = PATHCOM{};
+    walk = SegmentWalk{};
+}
+
+void PTHWRT() {
+    TMUNIT& u = units();
+    if (!u.contours_present && !u.paths_present) {
+        suite::FLCLOS(u.contour_list, "SCRTC3", true);
+        suite::FLCLOS(u.path_list, "SCRTC4", true);
+        return;
+    }
+    if (suite::DAOPEN(u.number_map, map_name, 2, true)) {
+        suite::ERROR(60, "PTHWRT", map_name, 0.0f, 0);
+        end_run();
+    }
+    const int input_points = input_state().point_count;
+    for (int n = 1; n <= input_points; ++n) write_map(n, dropped_point);
+    const int NPNT = model::model_header().NPNT;
+    for (int K = 1; K <= NPNT; ++K) {
+        const int sequence = model::REDPNT(K).PTRI;
+        if (sequence >= 1 && sequence <= input_points) write_map(sequence, i16(K));
+    }
+
+    // Each flag stays set only when its correction file received a record.
+    if (u.contours_present) {
+        u.contours_present = translate_list(u.contour_list, u.contour_correction, "CONLST", 77,
+                                            input_points);
+    }
+    if (u.paths_present) {
+        u.paths_present = translate_list(u.path_list, u.path_correction, "PTHLST", 76, input_points);
+    }
+
+    suite::FLCLOS(u.number_map, map_name, true);
+    suite::FLCLOS(u.contour_list, "SCRTC3", true);
+    suite::FLCLOS(u.path_list, "SCRTC4", true);
+}
+
+void PTHFIX() {
+    PATHCOM& c = path_record;
+    c.triangles_added = 0;
+    c.points_added = 0;
+    if (units().contours_present) force_lines(units().contour_correction);
+    if (units().paths_present) force_lines(units().path_correction);
+    const auto lines = suite::apply_layout(
+        "(5X,'-----Triangles added      ',I5,/,5X,'-----Points added         ',I5)",
+        {static_cast<long long>(c.triangles_added), static_cast<long long>(c.points_added)});
+    if (lines) {
+        for (const auto& line : *lines) suite::write_line(units().screen, line);
+    }
+}
+
+bool RDNXPT(int H, int16_t& CURID) {
+    PATHCOM& c = path_record;
+    ListRecord record;
+    while (read_list(H, record)) {
+        if (record.line != CURID) {
+            c.PA.number = record.point;
+            CURID = record.line;
+            continue;
+        }
+        c.PB.number = record.point;
+        return false;
+    }
+    return true;
+}
+
+void FNDPTH() {
+    walk.starts.assign(1, path_record.PA.number);
+    BGSRCH();
+    for (;;) {
+        if (PTHCHK()) return;
+        if (FARCRS()) {
+            if (!NEARPT() && MAKPTH()) return;
+            // PA moved onto a vertex: search again around it.
+            if (!may_restart()) return;
+            BGSRCH();
+            continue;
+        }
+        if (NXSRCH()) return;
+    }
+}
+
+void BGSRCH() {
+    PATHCOM& c = path_record;
+    load(c.PA);
+    load(c.PB);
+    c.TB = model::TriangleBuffer{};
+    c.TB(1) = c.PA.PTRI;
+    model::GTRIRC(c.TB);
+    c.start = c.TB(1);
+    const model::SideSlots s = model::ADJSID(c.PA.number, c.TB);
+    c.next_cw = c.TB(s.J1);
+    c.next_ccw = c.TB(s.J2);
+    walk.ccw_current = c.start;
+    walk.ring_steps = 0;
+}
+
+bool PTHCHK() {
+    const PATHCOM& c = path_record;
+    return has_vertex(c.TB, c.PA.number) && has_vertex(c.TB, c.PB.number);
+}
+
+bool FARCRS() {
+    PATHCOM& c = path_record;
+    int K1 = 0;
+    int K2 = 0;
+    model::OPPNTS(c.PA.number, c.TB, K1, K2);
+    if (K1 == 0) return false;
+    c.PC.number = c.TB(K1);
+    c.PD.number = c.TB(K2);
+    load(c.PC);
+    load(c.PD);
+    return LCROS(c.PA.xyz(), c.PB.xyz(), c.PC.xyz(), c.PD.xyz());
+}
+
+bool NXSRCH() {
+    PATHCOM& c = path_record;
+    // In a sound mesh the ring around PA closes or reaches the outer edge well before this.
+    if (++walk.ring_steps > model::model_header().NTRI + 1) return true;
+    if (c.next_cw > 0) {
+        if (c.next_cw == c.start) return true;
+        const int previous = c.TB(1);
+        c.TB(1) = c.next_cw;
+        model::GTRIRC(c.TB);
+        c.next_cw = model::NXTTRI(c.PA.number, c.TB, previous);
+        return false;
+    }
+    // The clockwise side reached the outer edge: walk the other side from the start triangle.
+    c.next_cw = -99;
+    if (c.next_ccw <= 0 || c.next_ccw == c.start) return true;
+    const int previous = walk.ccw_current;
+    c.TB(1) = c.next_ccw;
+    model::GTRIRC(c.TB);
+    walk.ccw_current = c.TB(1);
+    c.next_ccw = model::NXTTRI(c.PA.number, c.TB, previous);
+    return false;
+}
+
+bool NEARPT() {
+    PATHCOM& c = path_record;
+    const float SNAPDS = tuning().SNAPDS;
+    for (PathPoint* vertex : {&c.PC, &c.PD}) {
+        float DIST = 0.0f;
+        PointXYZ FOOT{};
+        const bool ONSEG = PDIST(vertex->xyz(), c.PA.xyz(), c.PB.xyz(), DIST, FOOT);
+        if (ONSEG && DIST < SNAPDS) {
+            vertex->Z = FOOT[2];
+            store(*vertex);
+            c.PA = *vertex;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MAKPTH() {
+    PATHCOM& c = path_record;
+    for (;;) {
+        const PointXYZ crossing = CROSS(c.PA.xyz(), c.PB.xyz(), c.PC.xyz(), c.PD.xyz());
+        c.PF.X = crossing[0];
+        c.PF.Y = crossing[1];
+        c.PF.Z = crossing[2];
+        const int beyond = model::OPPSIT(c.PA.number, c.TB);
+        if (beyond <= 0) return true;  // PC-PD is an outer edge
+        c.TB2 = model::TriangleBuffer{};
+        c.TB2(1) = i16(beyond);
+        model::GTRIRC(c.TB2);
+        c.PE.number = c.TB2(model::SPNTS(c.PC.number, c.PD.number, c.TB2).IC);
+        load(c.PE);
+        SPLIT();
+        if (c.PE.number == c.PB.number) return true;
+        c.PA = c.PF;
+        if (LCROS(c.PF.xyz(), c.PB.xyz(), c.PC.xyz(), c.PE.xyz())) {
+            c.TB = c.TB2;
+            c.PD = c.PE;
+        } else if (LCROS(c.PF.xyz(), c.PB.xyz(), c.PD.xyz(), c.PE.xyz())) {
+            c.TB = c.TB4;
+            c.PC = c.PE;
+        } else {
+            return true;  // the segment runs exactly through PE
+        }
+        if (NEARPT()) return false;
+    }
+}
+
+void SPLIT() {
+    PATHCOM& c = path_record;
+    const model::TMHEAD& head = model::model_header();
+    const int PF = head.NPNT + 1;
+    const int T3 = head.NTRI + 1;
+    const int T4 = head.NTRI + 2;
+    // Point and triangle numbers are 16-bit: stop before either would wrap.
+    if (PF > model::highest_number || T4 > model::highest_number) {
+        suite::ERROR(230, "SPLIT", "", 0.0f, head.NTRI);
+        end_run();
+    }
+    c.PF.number = i16(PF);
+
+    const model::EdgeSlots s = model::SPNTS(c.PA.number, c.PD.number, c.TB);
+    const int outsideAD = c.TB(s.J1);
+    const model::EdgeSlots s2 = model::SPNTS(c.PE.number, c.PD.number, c.TB2);
+    const int outsideED = c.TB2(s2.J1);
+
+    c.TB3.word = {i16(T3), c.PA.number, c.PD.number, i16(PF), i16(outsideAD), i16(T4), c.TB(1)};
+    c.TB(s.IB) = i16(PF);
+    c.TB(s.J1) = i16(T3);
+    c.TB4.word = {i16(T4), c.PE.number, c.PD.number, i16(PF), i16(outsideED), i16(T3), c.TB2(1)};
+    c.TB2(s2.IB) = i16(PF);
+    c.TB2(s2.J1) = i16(T4);
+
+    model::PTRIRC(c.TB);
+    model::PTRIRC(c.TB2);
+    model::PTRIRC(c.TB3);
+    model::PTRIRC(c.TB4);
+    relink(outsideAD, c.PA.number, c.PD.number, T3);
+    relink(outsideED, c.PE.number, c.PD.number, T4);
+
+    c.PF.PTRI = c.TB2(1);
+    c.PF.PNEXT = 0;
+    store(c.PF);
+    c.PD.PTRI = i16(T3);
+    store(c.PD);
+    ++c.points_added;
+    c.triangles_added = i16(c.triangles_added + 2);
+}
+
+bool LCROS(const PointXYZ& P1, const PointXYZ& P2, const PointXYZ& P3, const PointXYZ& P4) {
+    const float x1 = P1[0], y1 = P1[1], x2 = P2[0], y2 = P2[1];
+    const float x3 = P3[0], y3 = P3[1], x4 = P4[0], y4 = P4[1];
+    const float DEN = (y1 - y2) * (x3 - x4) - (x1 - x2) * (y3 - y4);
+    if (std::fabs(DEN) <= 0.001f) return false;
+    const float S = -((x1 - x3) * (y3 - y4) + (y3 - y1) * (x3 - x4)) / DEN;
+    const float U = -((y1 - y2) * (x1 - x3) - (x1 - x2) * (y1 - y3)) / DEN;
+    return 0.0f < S && S < 1.0f && 0.0f < U && U < 1.0f;
+}
+
+PointXYZ CROSS(const PointXYZ& P1, const PointXYZ& P2, const PointXYZ& P3, const PointXYZ& P4) {
+    const float x1 = P1[0], y1 = P1[1];
+    const float x3 = P3[0], y3 = P3[1], x4 = P4[0], y4 = P4[1];
+    const float DEN = (y1 - P2[1]) * (x3 - x4) - (x1 - P2[0]) * (y3 - y4);
+    const float S = -((x1 - x3) * (y3 - y4) + (y3 - y1) * (x3 - x4)) / DEN;
+    PointXYZ PX{};
+    for (std::size_t k = 0; k < 3; ++k) PX[k] = P1[k] + S * (P2[k] - P1[k]);
+    return PX;
+}
 
 }  // namespace terrain

@@ -1,7 +1,304 @@
+#include "terrain/contour_fix.hpp"
+
+#include <vector>
+
+#include "model/model_files.hpp"
+#include "suite/files.hpp"
+#include "suite/layout_format.hpp"
+#include "suite/messages.hpp"
+#include "terrain/break_lines.hpp"
 #include "terrain/stages.hpp"
+#include "terrain/terrain_state.hpp"
 
 namespace terrain {
 
-void CONFIX() {}
+namespace {
+
+CONQUE queue_record;
+TRISTK stack_record;
+
+int16_t i16(int v) { return static_cast<int16_t>(v); }
+
+// Reads the next record of the contour correction file as the pending record; false at end of
+// file (the pending record is then left as it was).
+bool read_pending() {
+    std::vector<uint8_t> data;
+    if (!suite::read_record(units().contour_correction, data)) return false;
+    suite::RecordReader r(data);
+    queue_record.pending_line = r.i16();
+    queue_record.pending_point = r.i16();
+    return true;
+}
+
+int16_t& entry(int position) {
+    return queue_record.points[static_cast<std::size_t>((position - 1) % queue_length)];
+}
+
+PointXYZ coordinates(int P) {
+    model::PointRecord p;
+    model::GETPNT(P, p);
+    return {p.X, p.Y, p.Z};
+}
+
+void relink(int outside, int P, int Q, int now) {
+    if (outside <= 0) return;
+    model::TriangleBuffer TB;
+    TB(1) = i16(outside);
+    model::GTRIRC(TB);
+    const model::EdgeSlots s = model::SPNTS(P, Q, TB);
+    TB(s.J1) = i16(now);
+    model::PTRIRC(TB);
+}
+
+void set_point_triangle(int P, int T) {
+    model::PointRecord p;
+    model::GETPNT(P, p);
+    p.PTRI = i16(T);
+    model::PUTPNT(P, p);
+}
+
+// One walk around PTS(2) from S, taking neighbour slot `first` before `second`; returns 1 when
+// found (in TB), -1 when the walk came back to S (a full circle), 0 at the outer edge.
+int walk_around(const Points3& PTS, const model::TriangleBuffer& S, bool leaving_first,
+                int previous, model::TriangleBuffer& TB) {
+    const int P = PTS[1];
+    model::TriangleBuffer current = S;
+    model::SideSlots slots = model::ADJSID(P, current);
+    // In a sound mesh the ring closes or ends long before every triangle has been visited.
+    for (int steps = 0; steps <= model::model_header().NTRI; ++steps) {
+        const int a = leaving_first ? slots.J1 : slots.J2;
+        const int b = leaving_first ? slots.J2 : slots.J1;
+        const int next = current(a) == previous ? current(b) : current(a);
+        if (next == S(1)) return -1;
+        if (next == 0) return 0;
+        previous = current(1);
+        current = model::TriangleBuffer{};
+        current(1) = i16(next);
+        model::GTRIRC(current);
+        if (LCHK3(PTS, current)) {
+            TB = current;
+            return 1;
+        }
+        slots = model::ADJSID(P, current);
+    }
+    return -1;
+}
+
+void print_result() {
+    const auto lines = suite::apply_layout(
+        "(5X,'-----Triangles reorganized',I5)",
+        {static_cast<long long>(path_state().triangles_reorganised)});
+    if (lines) {
+        for (const auto& line : *lines) suite::write_line(units().screen, line);
+    }
+}
+
+}  // namespace
+
+CONQUE& contour_queue() { return queue_record; }
+TRISTK& flat_stack() { return stack_record; }
+
+void reset_contour_state() {
+    queue_record = CONQUE{};
+    stack_record = TRISTK{};
+}
+
+void CONFIX() {
+    PATHCOM& c = path_state();
+    c.triangles_reorganised = 0;
+    if (!units().contours_present) return;
+    CONQUE& q = queue_record;
+    suite::rewind_file(units().contour_correction);
+    q.eof = false;
+    if (read_pending()) {
+        model::TriangleBuffer TB;
+        model::TriangleBuffer TB2;
+        for (;;) {  // a new line
+            int I1 = 1;
+            int I2 = 2;
+            int I3 = 3;
+            if (STRTQU()) break;
+            for (;;) {  // the next window
+                CLRSTK();
+                Window w = GET3PT(I1, I2, I3);
+                if (w.END) break;
+                if (!P3TRNG(w.PTS, TB)) {
+                    I1 = I3 - 1;
+                    I2 = I3;
+                    I3 = I3 + 1;
+                    continue;
+                }
+                // Grow the chain of flat triangles across their chords; w.PTS(2) is the apex.
+                for (;;) {
+                    const int NB = model::OPPSIT(w.PTS[1], TB);
+                    if (NB <= 0) break;  // the chord is on the outer edge: leave the chain
+                    PSHTRI(w.PTS[1], TB(1));
+                    TB = model::TriangleBuffer{};
+                    TB(1) = i16(NB);
+                    model::GTRIRC(TB);
+                    w = GET3PT(I1, I3, I3 + 1);
+                    if (!w.END && LCHK3(w.PTS, TB)) {
+                        I2 = I3;
+                        I3 = I3 + 1;
+                        continue;
+                    }
+                    w = GET3PT(I1 - 1, I1, I3);
+                    if (!w.END && LCHK3(w.PTS, TB)) {
+                        I2 = I1;
+                        I1 = I1 - 1;
+                        continue;
+                    }
+                    // TB is the first triangle beyond the chain: swap back along it, last
+                    // entry first, up to the first quadrilateral that is not strictly convex.
+                    for (;;) {
+                        const Popped top = POPTRI();
+                        if (top.EMPTY) break;
+                        TB = model::TriangleBuffer{};
+                        TB(1) = top.T;
+                        model::GTRIRC(TB);
+                        TB2 = model::TriangleBuffer{};
+                        TB2(1) = model::OPPSIT(top.P, TB);
+                        if (TB2(1) <= 0) break;
+                        model::GTRIRC(TB2);
+                        int K1 = 0;
+                        int K2 = 0;
+                        model::OPPNTS(top.P, TB, K1, K2);
+                        if (K1 == 0 || !LMOD(TB, K1, K2, TB2)) break;
+                        REORT(TB, K1, K2, TB2);
+                    }
+                    break;
+                }
+                I1 = I3;
+                I2 = I3 + 1;
+                I3 = I3 + 2;
+            }
+        }
+    }
+    print_result();
+}
+
+bool STRTQU() {
+    CONQUE& q = queue_record;
+    if (q.eof) return true;
+    q.first = 1;
+    q.last = 1;
+    entry(1) = q.pending_point;
+    q.line = q.pending_line;
+    for (;;) {
+        if (!read_pending()) {
+            q.eof = true;
+            return q.last < 3;
+        }
+        if (q.pending_line != q.line) return false;
+        // With the queue full the record read ahead stays pending, not yet taken in.
+        if (q.last >= queue_length) return false;
+        ++q.last;
+        entry(q.last) = q.pending_point;
+    }
+}
+
+Window GET3PT(int I1, int I2, int I3) {
+    CONQUE& q = queue_record;
+    while (I3 > q.last && q.pending_line == q.line && !q.eof) {
+        ++q.last;
+        entry(q.last) = q.pending_point;
+        ++q.first;
+        if (!read_pending()) q.eof = true;
+    }
+    Window w;
+    if (I3 > q.last || I1 < q.first) return w;
+    w.PTS = {entry(I1), entry(I2), entry(I3)};
+    w.END = false;
+    return w;
+}
+
+bool P3TRNG(const Points3& PTS, model::TriangleBuffer& TB) {
+    model::PointRecord apex;
+    model::GETPNT(PTS[1], apex);
+    model::TriangleBuffer S;
+    S(1) = apex.PTRI;
+    model::GTRIRC(S);
+    if (LCHK3(PTS, S)) {
+        TB = S;
+        return true;
+    }
+    const model::SideSlots slots = model::ADJSID(PTS[1], S);
+    if (S(slots.J1) != 0) {
+        const int result = walk_around(PTS, S, true, 0, TB);
+        if (result == 1) return true;
+        if (result == -1) return false;
+    }
+    return walk_around(PTS, S, false, S(slots.J1), TB) == 1;
+}
+
+bool LCHK3(const Points3& PTS, const model::TriangleBuffer& TB) {
+    // Three distinct points: a window that names one point twice holds no flat triangle.
+    if (PTS[0] == PTS[1] || PTS[1] == PTS[2] || PTS[0] == PTS[2]) return false;
+    int count = 0;
+    for (int16_t p : PTS) {
+        for (int slot = 2; slot <= 4; ++slot) {
+            if (p == TB(slot)) ++count;
+        }
+    }
+    return count == 3;
+}
+
+void CLRSTK() { stack_record.depth = 0; }
+
+void PSHTRI(int P, int T) {
+    TRISTK& s = stack_record;
+    if (s.depth >= chain_length) {
+        suite::ERROR(45, "PSHTRI", "", 0.0f, 0);
+        return;
+    }
+    s.apex[static_cast<std::size_t>(s.depth)] = i16(P);
+    s.triangle[static_cast<std::size_t>(s.depth)] = i16(T);
+    ++s.depth;
+}
+
+Popped POPTRI() {
+    TRISTK& s = stack_record;
+    Popped top;
+    if (s.depth <= 0) return top;
+    --s.depth;
+    top.P = s.apex[static_cast<std::size_t>(s.depth)];
+    top.T = s.triangle[static_cast<std::size_t>(s.depth)];
+    top.EMPTY = false;
+    return top;
+}
+
+bool LMOD(const model::TriangleBuffer& TB, int K1, int K2, const model::TriangleBuffer& TB2) {
+    const int PA = TB(K1);
+    const int PB = TB(K2);
+    const int A = TB(model::SPNTS(PA, PB, TB).IC);
+    const int Q = TB2(model::SPNTS(PA, PB, TB2).IC);
+    return LCROS(coordinates(A), coordinates(Q), coordinates(PA), coordinates(PB));
+}
+
+void REORT(model::TriangleBuffer& TB, int K1, int K2, model::TriangleBuffer& TB2) {
+    const int PA = TB(K1);
+    const int PB = TB(K2);
+    const model::EdgeSlots s1 = model::SPNTS(PA, PB, TB);
+    const model::EdgeSlots s2 = model::SPNTS(PA, PB, TB2);
+    const int A = TB(s1.IC);
+    const int Q = TB2(s2.IC);
+    const int outsideQA = TB2(s2.J3);  // TB2's neighbour across Q-PA
+    const int outsideBA = TB(s1.J2);   // TB's neighbour across PB-A
+    // TB becomes A PA Q, TB2 becomes A PB Q, each in its own slot order.
+    TB(s1.IB) = i16(Q);
+    TB(s1.J1) = i16(outsideQA);
+    TB(s1.J2) = TB2(1);
+    TB2(s2.IA) = i16(A);
+    TB2(s2.J1) = i16(outsideBA);
+    TB2(s2.J3) = TB(1);
+    model::PTRIRC(TB);
+    model::PTRIRC(TB2);
+    relink(outsideQA, PA, Q, TB(1));
+    relink(outsideBA, A, PB, TB2(1));
+    set_point_triangle(PA, TB(1));
+    set_point_triangle(PB, TB2(1));
+    PATHCOM& c = path_state();
+    c.triangles_reorganised = i16(c.triangles_reorganised + 1);
+}
 
 }  // namespace terrain
