@@ -130,8 +130,7 @@ void RWPNTF(int final_point_unit) {
     model::TMHEAD& head = model::model_header();
     const std::string& name = model::model_file_names().PNTNAM;
     if (suite::DAOPEN(final_point_unit, name, model::point_record_length, true)) {
-        suite::ERROR(12, "RWPNTF", name, 0.0f, 0);
-        abandon_model();
+        abandon_model(12, "RWPNTF", name, 0);
     }
     const int work_unit = head.PNTHDL;
     const int NPNT = head.NPNT;

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the initial mesh, the concavity filling and the flat-triangle correction.
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "model/triangle_buffer.hpp"
@@ -35,9 +36,10 @@ NewNeighbours LNKTRS(int P1, int P2, int P3, model::TriangleBuffer& TB1,
 // True when the second and third elevations are both within 0.05 of the first.
 bool ISFLAT(float Z1, float Z2, float Z3);
 
-// Closes and deletes the model files made so far and ends the run: the mesh cannot be built
-// or cannot be stored, and no model may be left that looks valid.
-[[noreturn]] void abandon_model();
+// Closes and deletes the model files made so far, reports the message and ends the run: the
+// mesh cannot be built or cannot be stored, and no model may be left that looks valid.
+[[noreturn]] void abandon_model(int message, const char* routine, std::string_view text,
+                                int16_t value);
 
 // The number of the next triangle after `count`; past the largest number a triangle record
 // can hold the run ends (the model is abandoned) before any number wraps.

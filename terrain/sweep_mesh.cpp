@@ -27,19 +27,19 @@ void set_links(int N, model::WorkPoint point, int PTRI, int PNEXT) {
 
 }  // namespace
 
-[[noreturn]] void abandon_model() {
+[[noreturn]] void abandon_model(int message, const char* routine, std::string_view text,
+                                int16_t value) {
+    // The files go first: a severe message ends the run at once.
     const model::TMHEAD& head = model::model_header();
     suite::FLCLOS(units().header, "", true);
     suite::FLCLOS(head.TRIHDL, "", true);
     suite::FLCLOS(head.PNTHDL, "", true);
+    suite::ERROR(message, routine, text, 0.0f, value);
     suite::stop_abnormally();
 }
 
 int next_triangle_number(int count, const char* routine) {
-    if (count >= model::highest_number) {
-        suite::ERROR(281, routine, "", 0.0f, 0);
-        abandon_model();
-    }
+    if (count >= model::highest_number) abandon_model(281, routine, "", 0);
     return count + 1;
 }
 
@@ -64,15 +64,9 @@ void RSA() {
     model::TMHEAD& head = model::model_header();
     const int NPNT = head.NPNT;
     // A fan needs two points besides the centre, in two directions at least.
-    if (NPNT < 3) {
-        suite::ERROR(220, "RSA", "", 0.0f, i16(NPNT < 1 ? 0 : NPNT - 1));
-        abandon_model();
-    }
+    if (NPNT < 3) abandon_model(220, "RSA", "", i16(NPNT < 1 ? 0 : NPNT - 1));
     const model::WorkPoint first = model::REDPNT(2);
-    if (model::REDPNT(NPNT).ANGLE == first.ANGLE) {
-        suite::ERROR(221, "RSA", "", 0.0f, 0);
-        abandon_model();
-    }
+    if (model::REDPNT(NPNT).ANGLE == first.ANGLE) abandon_model(221, "RSA", "", 0);
 
     set_links(1, model::REDPNT(1), 1, 0);
     // The outer edge closes from the last point back to point 2.
