@@ -68,9 +68,8 @@ std::vector<uint8_t> encode_section(const DatabaseSection& s) {
     out.f32(s.right_fill_tie);
     out.f32(s.right_cut_tie);
     out.f32(s.finish_elevation_shift);
-    out.i16(s.existing_count < 0 ? static_cast<int16_t>(s.existing_offset.size())
-                                 : s.existing_count);
-    out.i16(s.finish_count < 0 ? static_cast<int16_t>(s.finish_offset.size()) : s.finish_count);
+    out.i16(s.existing_count.value_or(static_cast<int16_t>(s.existing_offset.size())));
+    out.i16(s.finish_count.value_or(static_cast<int16_t>(s.finish_offset.size())));
     out.i16(s.left_fill.rows);
     out.i16(s.left_cut.rows);
     out.i16(s.right_fill.rows);

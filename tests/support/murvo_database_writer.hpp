@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace murvo_fixtures {
@@ -66,10 +67,10 @@ struct DatabaseSection {
     float right_fill_tie = 0;                   // offset 1820
     float right_cut_tie = 0;                    // offset 1824
     float finish_elevation_shift = 0;           // offset 1828
-    // Counts at offsets 1832 (existing), 1834 (finish): -1 means the size of the list; any
-    // other value is written as given (tests of counts out of range).
-    int16_t existing_count = -1;
-    int16_t finish_count = -1;
+    // Counts at offsets 1832 (existing), 1834 (finish): when not given, the size of the list;
+    // a given value is written as it is (tests of counts out of range).
+    std::optional<int16_t> existing_count;
+    std::optional<int16_t> finish_count;
     // Slope rows at 1836..1842 and ditch counts at 1844, 1846 come from the tables above.
     bool has_existing = true;                   // offset 1848
     bool has_finish = true;                     // offset 1852
