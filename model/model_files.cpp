@@ -149,7 +149,8 @@ namespace {
 }  // namespace
 
 bool GETMHF(int unit, std::string_view name) {
-    const std::string file = suite::MKPATH(name, "HED", name_length);
+    // Not cut to 40 characters: a name of 37 or more would lose its extension.
+    const std::string file = suite::MKPATH(name, "HED");
     if (suite::BFOPEN(unit, suite::trim(file), header_names_length, false)) {
         suite::ERROR(9, "GETMHF", suite::trim(file), 0.0f, 0);
         return true;

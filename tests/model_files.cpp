@@ -284,6 +284,13 @@ TEST_F(ModelFiles, HeaderNamesTheFilesNotTheModelName) {
     EXPECT_NE(screen.find("B.PNT"), std::string::npos) << screen;
 }
 
+TEST_F(ModelFiles, ModelNameOfFortyCharactersKeepsItsExtension) {
+    const std::string name(40, 'M');
+    model_check::write_model(dir.path(), name, 0, 0, 0, square());
+    EXPECT_FALSE(GETMHF(header_unit, name)) << screen;
+    EXPECT_EQ(model_header().NPNT, 4);
+}
+
 TEST_F(ModelFiles, ShortHeaderEndsTheRun) {
     model_check::write_model(dir.path(), "SQ", 0, 0, 0, square());
     auto b = testing_support::read_bytes(dir / "SQ.HED");

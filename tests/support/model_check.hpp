@@ -134,7 +134,8 @@ inline ModelOnDisk read_model(const std::filesystem::path& dir, const std::strin
 }
 
 // Writes a model by hand: <name>.HED, <name>.PNT and <name>.TRI in `dir`, the header naming
-// the point and triangle files as "<name>.PNT" and "<name>.TRI" (relative names).
+// the point and triangle files as "<name>.PNT" and "<name>.TRI" (relative names, cut to the
+// header's 40 characters).
 inline void write_model(const std::filesystem::path& dir, const std::string& name, double x0,
                         double y0, double z0, const Mesh& mesh, float zmin = 0, float zmax = 0) {
     using detail::put;
