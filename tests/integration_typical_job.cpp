@@ -1,0 +1,123 @@
+// The typical job on the bundled sample, program after program, each driven by piped answers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "support/model_check.hpp"
+#include "support/test_support.hpp"
+
+using namespace testing_support;
+
+namespace {
+
+const std::filesystem::path kSample = std::filesystem::path(EARTHWORK_FIXTURES) / ".." / ".." / "data" / "sample";
+
+struct Section {
+    std::string label;
+    double station = 0;
+    std::vector<std::pair<double, double>> points;  // offset, elevation
+};
+
+// Reads a cross-section file: a label line with the station and pairs, "*" lines with pairs.
+std::vector<Section> read_sections(const std::filesystem::path& path) {
+    std::vector<Section> sections;
+    for (const std::string& line : split_lines(read_file(path))) {
+        std::istringstream in(line);
+        std::string label;
+        in >> label;
+        std::vector<double> values;
+        double v;
+        while (in >> v) values.push_back(v);
+        if (label != "*") {
+            sections.push_back(Section{label, values.empty() ? 0 : values[0], {}});
+            values.erase(values.begin());
+        }
+        for (std::size_t i = 0; i + 1 < values.size(); i += 2) {
+            sections.back().points.emplace_back(values[i], values[i + 1]);
+        }
+    }
+    return sections;
+}
+
+class TypicalJob : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new TempDir;
+        for (const auto& entry : std::filesystem::directory_iterator(kSample)) {
+            std::filesystem::copy(entry.path(), dir_->path() / entry.path().filename());
+        }
+    }
+    static void TearDownTestSuite() {
+        delete dir_;
+        dir_ = nullptr;
+    }
+    static TempDir* dir_;
+};
+
+TempDir* TypicalJob::dir_ = nullptr;
+
+TEST_F(TypicalJob, RunsFromSurveyPointsToMergedSections) {
+    const auto& dir = dir_->path();
+
+    // Converter: boundary round the corners, a break line, the remaining points, quit.
+    const RunResult conv = run_program(
+        "ptconv", dir,
+        "site.pts\nsite.cmd\n4\n1\n-1 -1\n10\n-1 1\n100\n1 1\n91\n1 -1\n0\n1\n5\n15\n25\n35\n45\n0\n2\n5\n");
+    ASSERT_EQ(conv.status, 0) << conv.output;
+    const std::string commands = read_file(dir / "site.cmd");
+    EXPECT_EQ(commands.substr(commands.size() - 11), "BUILD_MODEL");
+    // The second point numbered 57 became 1057.
+    EXPECT_NE(read_file(dir / "PTREC").find("Point # 57 changed to 1057"), std::string::npos);
+
+    // Existing-ground model and the design model.
+    RunResult site = run_program("terrain", dir, "site.cmd\nn\nSITE\n");
+    ASSERT_EQ(split_lines(site.output).back(), " NORMALLY") << site.output;
+    EXPECT_EQ(site.status, 0);
+    const auto site_model = model_check::read_model(dir, "SITE");
+    EXPECT_TRUE(model_check::model_problems(dir, "SITE").empty())
+        << model_check::describe(model_check::model_problems(dir, "SITE"));
+    RunResult road = run_program("terrain", dir, "design.cmd\nn\nROAD\n");
+    ASSERT_EQ(split_lines(road.output).back(), " NORMALLY") << road.output;
+    EXPECT_TRUE(model_check::model_problems(dir, "ROAD").empty());
+    // No scratch file is left behind.
+    for (const char* scratch : {"SCRATCH", "TMPPTF", "SCRTC1", "SCRTC2", "SCRTC3", "SCRTC4", "SCRTC5",
+                                "CONLST", "PTHLST", "OPTSCR"}) {
+        EXPECT_FALSE(std::filesystem::exists(dir / scratch)) << scratch;
+    }
+
+    // The report: the sample spans 5000-5180 east and 10000-10180 north.
+    const RunResult report = run_program("velkaro", dir, "SITE\n");
+    EXPECT_EQ(report.status, 0);
+    EXPECT_NE(report.output.find("     X coordinate      5000.0                       5180.0"), std::string::npos)
+        << report.output;
+    EXPECT_NE(report.output.find("     Y coordinate     10000.0                      10180.0"), std::string::npos);
+
+    // Sections: existing ground through SITE, finish ground through ROAD.
+    ASSERT_EQ(run_program("tolm", dir, "road_exist.tlm\nexist.xs\nn\nSITE\n").status, 0);
+    ASSERT_EQ(run_program("tolm", dir, "road_finish.tlm\nfinish.xs\nn\nROAD\n").status, 0);
+    const auto exist = read_sections(dir / "exist.xs");
+    const auto finish = read_sections(dir / "finish.xs");
+    ASSERT_FALSE(exist.empty());
+    ASSERT_EQ(exist.size(), finish.size());
+    // Stations every 20 m from 0 plus the selected 50 and 130, to the end of the alignment
+    // (80 + 200 x 15 degrees + 30 = 162.36).
+    const std::vector<double> stations = {0, 20, 40, 50, 60, 80, 100, 120, 130, 140, 160};
+    ASSERT_GE(exist.size(), stations.size());
+    for (std::size_t i = 0; i < stations.size(); ++i) {
+        EXPECT_NEAR(exist[i].station, stations[i], 0.005) << i;
+        EXPECT_EQ(exist[i].label, "EXIST");
+        EXPECT_EQ(finish[i].label, "FINISH");
+        ASSERT_FALSE(exist[i].points.empty());
+        EXPECT_NEAR(exist[i].points.front().first, -40, 0.005);
+        EXPECT_NEAR(exist[i].points.back().first, 40, 0.005);
+    }
+    // On the first straight (due north from 5090, 10010) the design plane rises 3 % to the
+    // north, so every finish elevation is 102 + 0.03 x (10 + station).
+    for (const Section& s : finish) {
+        if (s.station > 80.001) break;
+        for (const auto& [offset, z] : s.points) EXPECT_NEAR(z, 102 + 0.03 * (10 + s.station), 0.006) << s.station;
+    }
+}
+
+}  // namespace
