@@ -1,0 +1,98 @@
+// Whole TERRAIN runs through the mesh stages: the model written is consistent, and a run
+// that cannot make a mesh leaves no model.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "support/model_check.hpp"
+#include "support/test_support.hpp"
+
+using testing_support::TempDir;
+
+namespace {
+
+std::string run_terrain(const TempDir& dir, const std::string& commands, int& status) {
+    testing_support::write_file(dir / "in.txt", commands);
+    const auto result = testing_support::run_program("terrain", dir.path(), "in.txt\nn\nSITE\n");
+    status = result.status;
+    return result.output;
+}
+
+// Points on whole units in a 100 x 100 square about (500, 700), as POINTS cards.
+std::string scattered_points(int count) {
+    std::ostringstream out;
+    std::set<std::pair<int, int>> used;
+    unsigned seed = 987;
+    while (static_cast<int>(used.size()) < count) {
+        seed = seed * 1103515245u + 12345u;
+        const int x = static_cast<int>((seed >> 16) % 101);
+        seed = seed * 1103515245u + 12345u;
+        const int y = static_cast<int>((seed >> 16) % 101);
+        if (!used.insert({x, y}).second) continue;
+        out << "POINTS " << 450 + x << " " << 650 + y << " " << 100 + (x * y) % 7 << "\n";
+    }
+    return out.str();
+}
+
+}  // namespace
+
+TEST(MeshRun, ScatteredPointsMakeAConsistentModel) {
+    TempDir dir;
+    int status = 0;
+    const std::string output = run_terrain(dir, scattered_points(300) + "BUILD_MODEL\n", status);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_EQ(model_check::describe(model_check::model_problems(dir.path(), "SITE")), "");
+    const auto model = model_check::read_model(dir.path(), "SITE");
+    EXPECT_GT(model.ntri, model.npnt - 1);  // the notches of the fan were filled
+}
+
+TEST(MeshRun, BoundaryKeepsOutsideNotchesOpen) {
+    // A fan with a notch at (503, 697), far outside a small boundary about the centre.
+    const std::string points =
+        "CENTER 500 700 10\n"
+        "POINTS 510 700 10  500 710 10  490 700 10  500 690 10  503 697 10\n";
+    struct Case {
+        const char* boundary;
+        int triangles;
+    };
+    const Case cases[] = {
+        {"", 6},
+        {"DEFINE_BOUNDARY 499 699\nINVERSE 501 699\nINVERSE 501 701\nINVERSE 499 701\nCLOSE\n", 5},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        int status = 0;
+        const std::string output =
+            run_terrain(dir, std::string(c.boundary) + points + "BUILD_MODEL\n", status);
+        EXPECT_EQ(status, 0) << output;
+        const auto model = model_check::read_model(dir.path(), "SITE");
+        EXPECT_EQ(model.ntri, c.triangles) << c.boundary;
+        EXPECT_EQ(model_check::describe(model_check::model_problems(dir.path(), "SITE")), "");
+    }
+}
+
+TEST(MeshRun, NoMeshNoModel) {
+    struct Case {
+        const char* points;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"POINTS 100 100 5\n", "only 0 point(s) besides the centre"},
+        {"POINTS 100 100 5  110 100 6\n", "only 1 point(s) besides the centre"},
+        {"CENTER 100 100 5\nPOINTS 110 100 6  120 100 7  130 100 8\n",
+         "all points lie on one ray from the centre"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        int status = 0;
+        const std::string output =
+            run_terrain(dir, std::string(c.points) + "BUILD_MODEL\n", status);
+        EXPECT_NE(status, 0) << output;
+        EXPECT_NE(output.find(c.message), std::string::npos) << output;
+        EXPECT_NE(output.find("ABNORMALLY"), std::string::npos) << output;
+        EXPECT_FALSE(std::filesystem::exists(dir / "SITE.HED"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "SITE.TRI"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "SITE.PNT"));
+    }
+}
