@@ -1,0 +1,4 @@
+FINISH
+EXIST
+*
+END

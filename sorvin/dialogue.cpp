@@ -1,0 +1,77 @@
+#include "sorvin/dialogue.hpp"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "sorvin/merge.hpp"
+#include "suite/command_reader.hpp"
+#include "suite/console.hpp"
+#include "suite/environment.hpp"
+#include "suite/files.hpp"
+#include "suite/messages.hpp"
+#include "suite/program.hpp"
+#include "suite/text.hpp"
+
+namespace sorvin {
+
+namespace {
+
+[[noreturn]] void user_termination() {
+    suite::write_line(channels.screen, "");
+    suite::write_line(channels.screen, "");
+    suite::write_line(channels.screen, " User termination of program");
+    suite::stop_normally();
+}
+
+void could_not_open() {
+    suite::write_line(channels.screen, "");
+    suite::write_line(channels.screen, std::string(" ") + suite::BELL + "*** COULD NOT OPEN FILE ***");
+}
+
+std::string ask(const char* prompt) {
+    const suite::Answer answer = suite::ask_name(channels.keyboard, channels.screen, prompt, 40);
+    if (answer.end) user_termination();
+    return suite::trim(answer.text);
+}
+
+void open_input(int unit, const char* prompt) {
+    for (;;) {
+        if (!suite::TXOPEN(unit, ask(prompt), false)) return;
+        could_not_open();
+    }
+}
+
+// Replacing an input file by the output would destroy it before it is read.
+bool is_an_input(const std::string& name) {
+    const std::string translated = suite::LOGTRN(name);
+    for (int unit : {channels.input1, channels.input2}) {
+        std::error_code error;
+        if (std::filesystem::equivalent(translated, suite::file_path(unit), error) && !error) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void start_up() {
+    suite::EVLOAD(channels.vocabulary);
+    suite::CMNDIN(channels.screen, channels.vocabulary, "SORVIN.CMD");
+    // Messages go to the screen only: the merged file is data for the next program.
+    suite::OPNERR(channels.catalogue, "ERRMSG.$CT", 0, channels.screen);
+    suite::BANNER(channels.screen, "SORVIN version 1.20 ");
+    suite::PRSNIT(channels.input1, 0, true, channels.screen, 1, 2, 3);
+    SECHO(false);
+}
+
+void open_files() {
+    open_input(channels.input1, "SORVIN input file #1 ?  ");
+    open_input(channels.input2, "SORVIN input file #2 ?  ");
+    for (;;) {
+        const std::string name = ask("SORVIN output file ?  ");
+        if (!is_an_input(name) && !suite::TXOPEN(channels.output, name, true)) return;
+        could_not_open();
+    }
+}
+
+}  // namespace sorvin

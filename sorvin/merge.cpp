@@ -1,0 +1,96 @@
+#include "sorvin/merge.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "suite/files.hpp"
+#include "suite/layout_format.hpp"
+
+namespace sorvin {
+
+namespace {
+
+MergeInputs inputs;
+
+constexpr float exhausted_station = 9.9E9f;
+
+void write_layout(int output, const char* layout, const std::vector<suite::LayoutValue>& values) {
+    const auto lines = suite::apply_layout(layout, values);
+    if (!lines) return;
+    for (const std::string& line : *lines) suite::write_line(output, line);
+}
+
+}  // namespace
+
+MergeInputs& merge_inputs() { return inputs; }
+void reset_merge_inputs() { inputs = MergeInputs{}; }
+
+void advance(SectionInput& input) {
+    SETINP(input.unit);
+    for (;;) {
+        // Rejected lines and stray continuation lines (the rest of a section dropped, or of a
+        // header the reader rejected) are skipped up to the next header.
+        while (input.line.error || input.line.keyword == continuation) input.line = ARDCRD(max_values);
+        if (input.line.keyword == end_of_input) {
+            input.exhausted = true;
+            input.station = exhausted_station;
+            input.count = 0;
+            return;
+        }
+        input.label = static_cast<int16_t>(input.line.keyword);
+        input.station = input.line.values[0];
+        if (!GINPUT(input)) return;
+    }
+}
+
+void prime(SectionInput& input) {
+    SETINP(input.unit);
+    input.exhausted = false;
+    input.line = ARDCRD(max_values);
+    advance(input);
+}
+
+void MERGE(SectionInput& input1, SectionInput& input2, int output) {
+    prime(input1);
+    prime(input2);
+    auto put = [output](SectionInput& input) {
+        WRTSCT(output, input.label, input.station, input.offsets, input.elevations, input.count);
+        advance(input);
+    };
+    for (;;) {
+        if (input1.exhausted && input2.exhausted) return;
+        if (input2.exhausted || (!input1.exhausted && input1.station < input2.station)) {
+            put(input1);
+        } else if (input1.exhausted || input1.station > input2.station) {
+            put(input2);
+        } else {
+            put(input1);
+            put(input2);
+        }
+    }
+}
+
+void WRTSCT(int output, int label, float station, const std::array<float, max_points>& offsets,
+            const std::array<float, max_points>& elevations, int count) {
+    count = std::clamp(count, 0, max_points);
+    auto pairs = [&](int first, int last, std::vector<suite::LayoutValue>& values) {
+        for (int i = first; i < last; ++i) {
+            values.emplace_back(static_cast<double>(offsets[static_cast<std::size_t>(i)]));
+            values.emplace_back(static_cast<double>(elevations[static_cast<std::size_t>(i)]));
+        }
+    };
+    std::vector<suite::LayoutValue> header{static_cast<double>(station)};
+    const int k = std::min(4, count);
+    pairs(0, k, header);
+    write_layout(output,
+                 label == finish ? "(1X,'FINISH ',F9.2,4(F7.1,F8.2))" : "(1X,'EXIST  ',F9.2,4(F7.1,F8.2))",
+                 header);
+    for (int first = k; first < count; first += 4) {
+        std::vector<suite::LayoutValue> line;
+        pairs(first, std::min(first + 4, count), line);
+        write_layout(output, "(1X,'*',15X,4(F7.1,F8.2))", line);
+    }
+}
+
+}  // namespace sorvin
