@@ -1,0 +1,62 @@
+#pragma once
+// Plane geometry of section lines and model triangles, in model-relative single precision.
+#include "model/triangle_buffer.hpp"
+
+namespace tolm {
+
+struct P2 {
+    float x = 0, y = 0;
+};
+
+struct P3 {
+    float x = 0, y = 0, z = 0;
+};
+
+// Planar distance.
+float DIST2(float x1, float y1, float x2, float y2);
+
+// The point `length` from (xa, ya) in direction `angle` (radians from +x).
+P2 TRVRSE(float xa, float ya, float length, float angle);
+
+struct Hit2 {
+    bool hit = false;
+    P2 p;
+};
+// Intersection of segment a-b with segment c-d; parallel within 0.001 is no hit, and ends are
+// accepted 0.001 beyond either segment.
+Hit2 CROSS2(P2 a, P2 b, P2 c, P2 d);
+
+struct Hit3 {
+    bool hit = false;
+    P3 p;
+};
+// CROSS2 in plan, with the elevation interpolated along c-d.
+Hit3 CROSS(P3 a, P3 b, P3 c, P3 d);
+
+// Side of p relative to a-b: +1, -1, or 0 on the line.
+int HALFPL(P3 p, P3 a, P3 b);
+
+// q inside triangle abc (edges count as inside; 0.01 of slack in the bounding box).
+bool LINTST(P3 q, P3 a, P3 b, P3 c);
+
+// Elevation at q of the plane through p1, p2, p3; the mean elevation when the triangle is
+// degenerate in plan.
+float PLANEL(P3 p1, P3 p2, P3 p3, P3 q);
+
+// The two points coincide within 0.05 in x, y and z.
+bool LEQ3(P3 p, P3 q);
+
+// p lies within the extent of a and b along the axis on which they differ more.
+bool LWSID(P2 a, P2 b, P2 p);
+
+// A model point's coordinates.
+P3 GETCRD(int point);
+
+// q inside the triangle of the buffer.
+bool LPINTR(P3 q, const model::TriangleBuffer& TB);
+
+// Whether the line l-r crosses the edge of TB opposite vertex v, and where. Message 53 when TB
+// does not hold exactly two vertices other than v.
+Hit3 LOPCRS(int v, const model::TriangleBuffer& TB, P3 l, P3 r);
+
+}  // namespace tolm

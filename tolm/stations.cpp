@@ -1,0 +1,164 @@
+#include "tolm/stations.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "model/boundary_inside.hpp"
+#include "suite/files.hpp"
+#include "suite/messages.hpp"
+#include "tolm/alignment.hpp"
+#include "tolm/tolm_state.hpp"
+
+namespace tolm {
+
+namespace {
+
+constexpr float no_hit = 9.9E20f;
+constexpr float selected_gap = 0.01f;  // selected stations this close after a cut one are used up
+
+// Stations no longer advance: the generation has ended for the rest of the alignment.
+bool generation_over() { return alignment().stations_ended; }
+
+}  // namespace
+
+bool GNXSTA() {
+    ALNREC& a = alignment();
+    const float next = a.base + a.interval;
+    const float before = a.cut;
+    int chosen = -1;
+    // The lowest selected station between the cut station and the next regular one.
+    for (int i = 0; i < a.nselected; ++i) {
+        const float s = a.selected[static_cast<std::size_t>(i)];
+        if (s > a.cut && s < next &&
+            (chosen < 0 || s < a.selected[static_cast<std::size_t>(chosen)])) {
+            chosen = i;
+        }
+    }
+    if (chosen >= 0) {
+        a.cut = a.selected[static_cast<std::size_t>(chosen)];
+        ELMSEL(a.cut + selected_gap);
+    } else {
+        a.cut = next;
+        a.base = next;
+    }
+    // Far from zero a small interval can vanish in single precision: the station would never
+    // move again, so no further section is cut.
+    if (a.cut <= before) {
+        a.stations_ended = true;
+        suite::ERROR(242, "GNXSTA", " ", a.cut, 0);
+    }
+    return a.last_given && a.cut > a.last;
+}
+
+bool PRCLIN() {
+    ALNREC& a = alignment();
+    const float station0 = a.station;
+    const float x0 = a.x, y0 = a.y;
+    const float dx = a.end_x - x0, dy = a.end_y - y0;
+    const float D = DIST2(x0, y0, a.end_x, a.end_y);
+    const float ux = dx / D, uy = dy / D;
+    while (!generation_over() && a.cut <= a.end_station) {
+        const float t = (a.cut - station0) / D;
+        const float ax = x0 + t * dx, ay = y0 + t * dy;
+        WRTXRS(a.cut, ax, ay, ax - a.left * uy, ay + a.left * ux, ax + a.right * uy,
+               ay - a.right * ux);
+        if (GNXSTA()) return true;
+    }
+    a.station = a.end_station;
+    a.x = a.end_x;
+    a.y = a.end_y;
+    a.direction = std::atan2(uy, ux);
+    return false;
+}
+
+bool PRCCRV(float radius, float delta, float sense) {
+    ALNREC& a = alignment();
+    const float station0 = a.station;
+    const float mx = a.radius_x, my = a.radius_y;
+    const float phi0 = std::atan2(a.y - my, a.x - mx);
+    while (!generation_over() && a.cut <= a.end_station) {
+        const float phi = phi0 + (a.cut - station0) * sense / radius;
+        const float ex = std::cos(phi), ey = std::sin(phi);
+        const float inner = radius - sense * a.left;
+        const float outer = radius + sense * a.right;
+        WRTXRS(a.cut, mx + radius * ex, my + radius * ey, mx + inner * ex, my + inner * ey,
+               mx + outer * ex, my + outer * ey);
+        if (GNXSTA()) return true;
+    }
+    a.station = a.end_station;
+    a.x = a.end_x;
+    a.y = a.end_y;
+    a.direction = a.direction + sense * delta;
+    a.radius_given = false;
+    return false;
+}
+
+void WRTXRS(float station, float cx, float cy, float lx, float ly, float rx, float ry) {
+    if (!CLPXRS(station, lx, ly, rx, ry)) return;
+    suite::RecordWriter w;
+    w.f32(station).f32(cx).f32(cy).f32(lx).f32(ly).f32(rx).f32(ry);
+    suite::write_record(units().scratch, w.bytes());
+}
+
+bool CLPXRS(float station, float& lx, float& ly, float& rx, float& ry) {
+    const TLBND& b = boundary();
+    if (!b.usable) return true;
+    const bool left_in = model::INSIDE(lx, ly, b.XB, b.YB, b.edges, b.NB);
+    const bool right_in = model::INSIDE(rx, ry, b.XB, b.YB, b.edges, b.NB);
+    if (left_in && right_in) return true;
+    const P2 left{lx, ly}, right{rx, ry};
+    float best_left = no_hit, best_right = no_hit;
+    P2 new_left = left, new_right = right;
+    int hits = 0;
+    for (int i = 2; i <= b.NB; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const Hit2 h = CROSS2(right, left, P2{b.XB[k - 1], b.YB[k - 1]}, P2{b.XB[k], b.YB[k]});
+        if (!h.hit) continue;
+        ++hits;
+        const float to_right = DIST2(h.p.x, h.p.y, right.x, right.y);
+        if (!right_in && to_right < best_right) {
+            best_right = to_right;
+            new_right = h.p;
+        }
+        const float to_left = DIST2(h.p.x, h.p.y, left.x, left.y);
+        if (!left_in && to_left < best_left) {
+            best_left = to_left;
+            new_left = h.p;
+        }
+    }
+    if (hits == 0 || (hits == 1 && !left_in && !right_in)) {
+        suite::ERROR(63, "CLPXRS", " ", station, 0);
+        return false;
+    }
+    if (!left_in) {
+        lx = new_left.x;
+        ly = new_left.y;
+        suite::ERROR(61, "CLPXRS", " ", station, 0);
+    }
+    if (!right_in) {
+        rx = new_right.x;
+        ry = new_right.y;
+        suite::ERROR(62, "CLPXRS", " ", station, 0);
+    }
+    return true;
+}
+
+bool REDXRS() {
+    std::vector<uint8_t> data;
+    if (!suite::read_record(units().scratch, data)) return true;
+    suite::RecordReader r(data);
+    XSLINE& line = section_line();
+    line.station = r.f32();
+    line.cx = r.f32();
+    line.cy = r.f32();
+    line.lx = r.f32();
+    line.ly = r.f32();
+    line.rx = r.f32();
+    line.ry = r.f32();
+    return false;
+}
+
+void rewind_scratch() { suite::rewind_file(units().scratch); }
+
+}  // namespace tolm
