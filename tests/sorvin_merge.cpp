@@ -132,6 +132,9 @@ TEST(Merger, ReadsSectionsByTheReadingRules) {
         {"comma fields and comments", "EXIST 100,-.5,2 ! left edge\n", " EXIST     100.00   -0.5    2.00\n"},
         {"END ends the file", "EXIST 100 1 2\nEND\nEXIST 200 1 2\n", " EXIST     100.00    1.0    2.00\n"},
         {"negative station", "EXIST -50 1 2\n", " EXIST     -50.00    1.0    2.00\n"},
+        // Numbers are built digit by digit in single precision: 0.35 becomes 0.35000002 and
+        // 1.35 becomes 1.3499999, which the one-decimal offsets show.
+        {"single-precision numbers", "EXIST 100 0.35 1 1.35 2\n", " EXIST     100.00    0.4    1.00    1.3    2.00\n"},
     };
     for (const Case& c : cases) {
         TempDir dir;
