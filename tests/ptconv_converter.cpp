@@ -257,11 +257,12 @@ TEST(ConverterOutput, TerrainBuildsAModelFromIt) {
     if (!std::filesystem::exists(bin_dir() + "/terrain")) GTEST_SKIP() << "terrain is not built";
     TempDir dir;
     write_file(dir / "survey.txt", read_file(fixture("ptconv/survey.txt")));
-    const RunResult converted = run_program("ptconv", dir.path(), "survey.txt\nsite.cmd\n1\n5\n6\n0\n2\n5\n");
+    const RunResult converted = run_program("ptconv", dir.path(), "survey.txt\nsite.cmd\n1\n5\n6\n0\n4\n100\n-1 -1\n101\n1 1\n102\n1 -1\n0\n2\n5\n");
     ASSERT_EQ(converted.status, 0);
     const RunResult built = run_program("terrain", dir.path(), "site.cmd\nn\nSITE\n");
     EXPECT_EQ(built.status, 0) << built.output;
     EXPECT_NE(built.output.find("NORMALLY"), std::string::npos) << built.output;
+    EXPECT_EQ(built.output.find("***ERROR***"), std::string::npos) << built.output;
     for (const char* file : {"SITE.HED", "SITE.PNT", "SITE.TRI"}) {
         std::error_code error;
         EXPECT_GT(std::filesystem::file_size(dir / file, error), 0u) << file;
