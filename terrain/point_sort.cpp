@@ -33,7 +33,7 @@ void write_sort_record(int unit, const SortRecord& r) {
 }
 
 bool read_sort_record(int unit, SortRecord& r) {
-    std::vector<uint8_t> data;
+    static std::vector<uint8_t> data;  // kept between calls: a run is read record by record
     if (!suite::read_record(unit, data)) return false;
     suite::RecordReader in(data);
     r.X = in.f32();
