@@ -64,6 +64,16 @@ struct OuterPoint {
     model::WorkPoint record;
 };
 
+// The point after `from` on the outer edge. A link to no point means the chain is broken and
+// the walk could never end: the run ends instead.
+int chain_step(int from, int to) {
+    if (to < 1 || to > model::model_header().NPNT) {
+        suite::ERROR(223, "BNDFIL", "", 0.0f, static_cast<int16_t>(from));
+        suite::stop_abnormally();
+    }
+    return to;
+}
+
 OuterPoint outer_point(int number) { return OuterPoint{number, model::REDPNT(number)}; }
 
 bool turns_left(const OuterPoint& a, const OuterPoint& b, const OuterPoint& c) {
@@ -74,15 +84,15 @@ bool turns_left(const OuterPoint& a, const OuterPoint& b, const OuterPoint& c) {
 int fill_pass() {
     model::TMHEAD& head = model::model_header();
     int fills = 0;
-    OuterPoint P1 = outer_point(head.BSTART);
-    OuterPoint P2 = outer_point(P1.record.PNEXT);
-    OuterPoint P3 = outer_point(P2.record.PNEXT);
+    OuterPoint P1 = outer_point(chain_step(0, head.BSTART));
+    OuterPoint P2 = outer_point(chain_step(P1.number, P1.record.PNEXT));
+    OuterPoint P3 = outer_point(chain_step(P2.number, P2.record.PNEXT));
     int LAST = P1.number + 1;
     // Numbers fall along the chain except where it wraps from its lowest point to its highest:
     // the pass ends right after that step.
     while (LAST >= P1.number) {
         P3.record = model::REDPNT(P3.number);
-        const int P4 = P3.record.PNEXT;
+        const int P4 = chain_step(P3.number, P3.record.PNEXT);
         const bool any_inside = P3.record.INFLAG || P2.record.INFLAG || P1.record.INFLAG;
         if (turns_left(P1, P2, P3) && any_inside) {
             model::OuterTriangles around = model::BNDTRS(P2.number, P2.record.PTRI);

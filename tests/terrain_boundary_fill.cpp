@@ -214,3 +214,15 @@ TEST(BoundaryFill, FinalPointFileCannotBeCreated) {
     EXPECT_NE(run.screen.find("RWPNTF"), std::string::npos) << run.screen;
     EXPECT_NE(run.screen.find("no/such/dir/M.PNT"), std::string::npos) << run.screen;
 }
+
+TEST(BoundaryFill, BrokenChainEndsTheRun) {
+    MeshRun run;
+    run.set_points(notch_at_bstart);
+    terrain::RSA();
+    auto w = run.work(4);
+    w.PNEXT = 0;
+    model::WRTPNT(4, w);
+    EXPECT_EQ(stop_text([] { terrain::BNDFIL(); }), "ABNORMALLY");
+    EXPECT_NE(run.screen.find("outer edge chain broken after point      4"), std::string::npos)
+        << run.screen;
+}
