@@ -2,6 +2,7 @@
 // Where a section goes: its centreline on the sheet, the part of each ground line inside the
 // frame, its height with all labels, and the height still free on the sheet.
 #include <cstdint>
+#include <span>
 
 namespace murvo {
 
@@ -22,7 +23,10 @@ struct LAYOUT {
     float height_left = 0;         // height still free on the sheet (sheet units)
     float section_scale_base = 0;  // grid elevation under the section, base of its offset scale
     bool down = false;             // plot down the page
-    // The section has something to draw (a ground line placed on the sheet).
+    // Which ground lines were placed on the sheet, and whether the section has anything to
+    // draw at all.
+    bool existing_placed = false;
+    bool finish_placed = false;
     bool placed = false;
 };
 
@@ -31,6 +35,20 @@ void reset_layout();
 
 // Sizes the current section; returns true when a new sheet must be started before drawing it.
 bool CMPSIZ();
+// Ground extents of the section inside the frame; returns true when it failed.
+bool XSIZE();
+// Horizontal placement; returns true when the reference line cannot be placed in the frame.
+bool SHIFTX();
+
+// A line clipped to the frame at a shift.
+struct Clip {
+    bool inside = false;  // wholly inside the frame
+    int16_t first = 0, last = 0;
+    float left_x = 0, left_y = 0, right_x = 0, right_y = 0;
+    bool failed = true;
+};
+Clip CHKLOC(std::span<const float> offsets, std::span<const float> elevations, int count,
+            float shift);
 // Sets the page mapping for the current section.
 void TRN2PG();
 // Advances on the sheet after a section was drawn.
