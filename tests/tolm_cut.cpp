@@ -1,0 +1,282 @@
+// The cut through hand-made models: where a section starts, the walk from triangle to
+// triangle, the points gathered and their offsets and elevations.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model/model_files.hpp"
+#include "model/triangle_buffer.hpp"
+#include "suite/messages.hpp"
+#include "suite/program.hpp"
+#include "support/model_check.hpp"
+#include "support/test_support.hpp"
+#include "support/tolm_models.hpp"
+#include "tolm/section_cut.hpp"
+#include "tolm/section_geometry.hpp"
+#include "tolm/tolm_state.hpp"
+
+namespace {
+
+using testing_support::ChangeDir;
+using testing_support::TempDir;
+using tolm::P2;
+using tolm::P3;
+
+struct Pair {
+    float offset, elevation;
+};
+
+// Model z = 0.1 x + 0.2 y, centre elevation Z0 = 50.
+float plane(float x, float y) { return 0.1f * x + 0.2f * y; }
+constexpr double z0 = 50.0;
+float ground(float x, float y) { return float(z0) + plane(x, y); }
+
+class Cut : public ::testing::Test {
+protected:
+    void open(const model_check::Mesh& mesh) {
+        model_check::write_model(dir.path(), "SITE", 1000.0, 2000.0, z0, mesh);
+        ASSERT_EQ(model_check::describe(model_check::model_problems(dir.path(), "SITE")), "");
+        testing_support::reset_suite_for_test("", &screen);
+        suite::set_program(suite::Program::tolm);
+        tolm::reset_tolm_state();
+        model::reset_model_state();
+        suite::OPNERR(10, "ERRMSG.$CT", 0, 6);
+        ASSERT_FALSE(model::OPNDTM(12, 13, "SITE"));
+        screen.clear();
+    }
+
+    void open_grid(int n, float spacing) { open(tolm_models::grid_mesh(n, spacing, plane)); }
+
+    // Cuts the line from left to right about the centre; false when the section is skipped.
+    bool cut(P2 centre, P2 left, P2 right, float station = 1234.5f) {
+        screen.clear();
+        tolm::section_line() = tolm::XSLINE{station, centre.x, centre.y, left.x, left.y, right.x, right.y};
+        trace.clear();
+        tolm::set_walk_trace(&trace);
+        const bool skipped = tolm::SECCUT();
+        tolm::set_walk_trace(nullptr);
+        points.clear();
+        const auto& s = tolm::section_points();
+        for (int i = 0; i < s.count; ++i) {
+            points.push_back({s.offsets[std::size_t(i)], s.elevations[std::size_t(i)]});
+        }
+        return !skipped;
+    }
+
+    std::vector<float> offsets() const {
+        std::vector<float> out;
+        for (const Pair& p : points) out.push_back(p.offset);
+        return out;
+    }
+
+    // Message line and reporter as ERROR writes them.
+    bool reported(const std::string& text, const std::string& routine) const {
+        return screen.find(text) != std::string::npos &&
+               screen.find("**REPORTED BY** " + routine) != std::string::npos;
+    }
+
+    TempDir dir;
+    ChangeDir cd{dir.path()};
+    std::string screen;
+    std::vector<Pair> points;
+    std::vector<std::pair<int, int>> trace;
+};
+
+void expect_offsets(const std::vector<float>& got, const std::vector<float>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-3) << "point " << i;
+}
+
+// Along the line y = 4 across a 5 x 5 grid of 10 m cells (x and y from -20 to 20), cut by
+// diagonals y - yc = x - xc: vertical grid lines at x = -10, 0, 10 and diagonals at
+// x = -16, -6, 4, 14.
+TEST_F(Cut, BothEndsInsideGiveEndsAndCrossingsInOrder) {
+    open_grid(5, 10.0f);
+    ASSERT_TRUE(cut({0, 4}, {-15, 4}, {15, 4}));
+    expect_offsets(offsets(), {-15, -10, -6, 0, 4, 10, 14, 15});
+    const float x[] = {-15, -10, -6, 0, 4, 10, 14, 15};
+    for (std::size_t i = 0; i < points.size(); ++i) EXPECT_NEAR(points[i].elevation, ground(x[i], 4), 1e-3);
+    EXPECT_EQ(screen.find("REPORTED BY"), std::string::npos) << screen;
+}
+
+TEST_F(Cut, StartOutsideTheModelEntersThroughTheOuterEdge) {
+    open_grid(5, 10.0f);
+    ASSERT_TRUE(cut({0, 4}, {-25, 4}, {15, 4}, 1234.56f));
+    EXPECT_TRUE(reported("left end outside the model at station    12+34.56", "CBGTRI")) << screen;
+    expect_offsets(offsets(), {-20, -16, -10, -6, 0, 4, 10, 14, 15});
+    EXPECT_NEAR(points[0].elevation, ground(-20, 4), 1e-3);
+}
+
+TEST_F(Cut, LineLeavingTheModelEndsAtTheOuterEdge) {
+    open_grid(5, 10.0f);
+    ASSERT_TRUE(cut({0, 4}, {-5, 4}, {30, 4}));
+    expect_offsets(offsets(), {-5, 0, 4, 10, 14, 20});
+    EXPECT_NEAR(points.back().elevation, ground(20, 4), 1e-3);
+    EXPECT_TRUE(reported("section leaves the model before its right end", "CUTHRU")) << screen;
+}
+
+TEST_F(Cut, LineMissingTheModelIsSkipped) {
+    open_grid(5, 10.0f);
+    EXPECT_FALSE(cut({35, 30}, {30, 30}, {40, 30}, 1000));
+    EXPECT_TRUE(reported("no section at station    10+ 0.00", "CBGTRI")) << screen;
+}
+
+// The line y = x / 2 passes through the model points (0, 0) and (10, 5)? No: (10, 5) is not a
+// grid point; through (-20, -10), (0, 0) and (20, 10), which are. Each is listed once.
+TEST_F(Cut, LineThroughModelPointsListsEachOnce) {
+    open_grid(5, 10.0f);
+    ASSERT_TRUE(cut({0, 0}, {-16, -8}, {16, 8}));
+    const float step = std::sqrt(1.25f);  // distance per unit of x along the line
+    // Crossings in x: verticals -10, 0 (the model point), 10; horizontals y = -5, 5 at
+    // x = -10, 10 (the same points as the verticals); diagonals y = x - c at x = 2c: the cells
+    // crossed have c = -10 (x = -20, outside), 0 (the model point), 10 (x = 20, outside).
+    expect_offsets(offsets(), {-16 * step, -10 * step, 0, 10 * step, 16 * step});
+    for (std::size_t i = 1; i < points.size(); ++i) EXPECT_GT(points[i].offset - points[i - 1].offset, 0.05f);
+}
+
+TEST_F(Cut, ZeroExtentsGiveTheCentrePointOnly) {
+    open_grid(5, 10.0f);
+    ASSERT_TRUE(cut({3, 7}, {3, 7}, {3, 7}));
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0].offset, 0.0f);
+    EXPECT_NEAR(points[0].elevation, ground(3, 7), 1e-3);
+}
+
+TEST_F(Cut, LeftEndBeyondTheCentreKeepsOffsetsPositive) {
+    open_grid(5, 10.0f);
+    // Clipping moved the left end past the centre: (2, 4) lies between the centre and the
+    // right end.
+    ASSERT_TRUE(cut({-3, 4}, {2, 4}, {15, 4}));
+    expect_offsets(offsets(), {5, 7, 13, 17, 18});
+}
+
+TEST_F(Cut, SectionStopsAtOneHundredPoints) {
+    open_grid(61, 1.0f);  // x and y from -30 to 30
+    // y = 0.4 from -29.5 to 29.5 crosses 59 vertical lines and 59 diagonals.
+    ASSERT_TRUE(cut({0, 0.4f}, {-29.5f, 0.4f}, {29.5f, 0.4f}));
+    EXPECT_EQ(points.size(), 100u);
+    EXPECT_TRUE(reported("more than 100 points", "PUTXPT")) << screen;
+    EXPECT_TRUE(reported("more than 100 points", "CUTHRU")) << screen;
+}
+
+// A regular survey grid: sections along grid lines, along diagonals and through the centre
+// run along mesh edges and through mesh vertices. Every one is complete, on the plane, with
+// offsets increasing, and at every step the walk stands in a neighbour of the triangle it left.
+TEST_F(Cut, GridSectionsAreCompleteAndOnThePlane) {
+    const model_check::Mesh mesh = tolm_models::grid_mesh(21, 10.0f, plane);  // -100 .. 100
+    open(mesh);
+    auto neighbours = [&](int a, int b) {
+        const auto& t = mesh.triangles[std::size_t(a - 1)];
+        return t.N1 == b || t.N2 == b || t.N3 == b;
+    };
+    struct Line {
+        P2 centre, direction;  // direction: unit vector towards the right end
+        float extent;
+    };
+    const float d = std::sqrt(0.5f);
+    const Line lines[] = {
+        {{-50, 0}, {0, -1}, 60},   {{0, 0}, {0, -1}, 60},    {{50, 20}, {0, 1}, 75},
+        {{0, 30}, {1, 0}, 90},     {{0, 0}, {1, 0}, 95},     {{-30, -60}, {-1, 0}, 40},
+        {{0, 0}, {d, d}, 80},      {{20, 20}, {d, -d}, 70},  {{-40, 10}, {-d, -d}, 50},
+        {{0, 0}, {-d, d}, 90},     {{5, 5}, {0, 1}, 90},     {{-70, 70}, {d, -d}, 40},
+        {{0, 0}, {0.6f, 0.8f}, 99}, {{0, -90}, {1, 0}, 95}, {{90, 0}, {0, 1}, 95},
+        {{-10, -10}, {d, d}, 120}, {{33.3f, -71.7f}, {0.8f, -0.6f}, 25},
+    };
+    for (const Line& line : lines) {
+        const P2 left{line.centre.x - line.extent * line.direction.x,
+                      line.centre.y - line.extent * line.direction.y};
+        const P2 right{line.centre.x + line.extent * line.direction.x,
+                       line.centre.y + line.extent * line.direction.y};
+        const std::string where = "line about (" + std::to_string(line.centre.x) + ", " +
+                                  std::to_string(line.centre.y) + ")";
+        ASSERT_TRUE(cut(line.centre, left, right)) << where << screen;
+        ASSERT_GE(points.size(), 2u) << where;
+        EXPECT_NEAR(points.front().offset, -line.extent, 1e-3) << where;
+        EXPECT_NEAR(points.back().offset, line.extent, 1e-3) << where;
+        for (std::size_t i = 1; i < points.size(); ++i) EXPECT_GT(points[i].offset, points[i - 1].offset) << where;
+        for (const Pair& p : points) {
+            const float s = p.offset;
+            const float x = line.centre.x + s * line.direction.x, y = line.centre.y + s * line.direction.y;
+            EXPECT_NEAR(p.elevation, ground(x, y), 2e-3) << where << " offset " << s;
+        }
+        for (const auto& [previous, current] : trace) {
+            if (previous != 0) {
+                EXPECT_TRUE(neighbours(previous, current)) << where;
+            }
+        }
+        EXPECT_EQ(screen.find("REPORTED BY"), std::string::npos) << where << screen;
+    }
+}
+
+// A model whose triangles do not link up across one diagonal: the walk from the centre cannot
+// reach the left end, which lies in the model all the same.
+TEST_F(Cut, PointLocationFallsBackToEveryTriangle) {
+    model_check::Mesh mesh = tolm_models::grid_mesh(3, 10.0f, plane);
+    // Cut the links across the diagonal of the lower left cell (triangles 1 and 2).
+    for (auto& t : mesh.triangles) {
+        for (int16_t* n : {&t.N1, &t.N2, &t.N3}) {
+            if ((&t == &mesh.triangles[0] && *n == 2) || (&t == &mesh.triangles[1] && *n == 1)) *n = 0;
+        }
+    }
+    model_check::write_model(dir.path(), "SITE", 1000.0, 2000.0, z0, mesh);
+    testing_support::reset_suite_for_test("", &screen);
+    suite::set_program(suite::Program::tolm);
+    tolm::reset_tolm_state();
+    model::reset_model_state();
+    suite::OPNERR(10, "ERRMSG.$CT", 0, 6);
+    ASSERT_FALSE(model::OPNDTM(12, 13, "SITE"));
+    // (-8, -2) lies in triangle 1, behind the cut diagonal as seen from the centre.
+    ASSERT_TRUE(cut({-8, 0}, {-8, -2}, {-8, -1}));
+    ASSERT_GE(points.size(), 1u);
+    EXPECT_NEAR(points[0].offset, -2, 1e-3);
+    EXPECT_NEAR(points[0].elevation, ground(-8, -2), 1e-3);
+}
+
+TEST(CutGeometry, PointInTriangle) {
+    const P3 a{0, 0, 0}, b{10, 0, 0}, c{0, 10, 0};
+    struct Case {
+        P3 q;
+        bool inside;
+    };
+    const Case cases[] = {
+        {{2, 2, 0}, true},     {{5, 5, 0}, true},   // on the hypotenuse
+        {{0, 5, 0}, true},     {{10, 0, 0}, true},  // on an edge, at a vertex
+        {{6, 6, 0}, false},    {{-0.005f, 5, 0}, false},  // within the box slack, outside the edge
+        {{-1, 5, 0}, false},   {{11, 0, 0}, false},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(tolm::LINTST(k.q, a, b, c), k.inside) << k.q.x << ", " << k.q.y;
+        EXPECT_EQ(tolm::LINTST(k.q, a, c, b), k.inside) << "clockwise " << k.q.x << ", " << k.q.y;
+    }
+}
+
+TEST(CutGeometry, PlaneElevation) {
+    EXPECT_NEAR(tolm::PLANEL({0, 0, 1}, {10, 0, 2}, {0, 10, 3}, {5, 5, 0}), 1 + 0.5f + 1.0f, 1e-5);
+    // Degenerate in plan: the mean of the three elevations.
+    EXPECT_FLOAT_EQ(tolm::PLANEL({0, 0, 1}, {5, 5, 2}, {10, 10, 6}, {2, 2, 0}), 3.0f);
+}
+
+TEST(CutGeometry, EdgeCrossingInterpolatesElevation) {
+    const tolm::Hit3 h = tolm::CROSS({0, -5, 0}, {0, 5, 0}, {-10, 0, 10}, {10, 0, 20});
+    ASSERT_TRUE(h.hit);
+    EXPECT_NEAR(h.p.x, 0, 1e-6);
+    EXPECT_NEAR(h.p.y, 0, 1e-6);
+    EXPECT_NEAR(h.p.z, 15, 1e-5);
+    // A crossing 0.0005 beyond the end of a segment still counts; 0.01 beyond does not.
+    EXPECT_TRUE(tolm::CROSS({0, -5, 0}, {0, -0.0005f, 0}, {-10, 0, 0}, {10, 0, 0}).hit);
+    EXPECT_FALSE(tolm::CROSS({0, -5, 0}, {0, -0.01f, 0}, {-10, 0, 0}, {10, 0, 0}).hit);
+    EXPECT_FALSE(tolm::CROSS({0, 0, 0}, {10, 0, 0}, {0, 1, 0}, {10, 1, 0}).hit);  // parallel
+}
+
+TEST(CutGeometry, CoincidenceAndSide) {
+    EXPECT_TRUE(tolm::LEQ3({1, 1, 1}, {1.04f, 0.96f, 1.04f}));
+    EXPECT_FALSE(tolm::LEQ3({1, 1, 1}, {1, 1, 1.06f}));
+    EXPECT_TRUE(tolm::LWSID({0, 0}, {10, 1}, {10, 50}));   // x decides: 10 lies within 0..10
+    EXPECT_FALSE(tolm::LWSID({0, 0}, {10, 1}, {-1, 0.5f}));
+    EXPECT_TRUE(tolm::LWSID({0, 0}, {1, 10}, {7, 5}));     // y decides
+}
+
+}  // namespace
