@@ -15,6 +15,7 @@
 #include "murvo/standards_file.hpp"
 #include "suite/messages.hpp"
 #include "suite/program.hpp"
+#include "support/murvo_database_writer.hpp"
 #include "support/murvo_metafile_reader.hpp"
 #include "support/murvo_standards_writer.hpp"
 #include "support/test_support.hpp"
@@ -295,6 +296,63 @@ TEST_F(LayoutTest, SlopeRatioAnnotation) {
     PLTANN();
     EXPECT_EQ(annotations().count, 0);
     EXPECT_EQ(texts(), (std::vector<std::string>{"2.00", ":1"}));
+}
+
+// The cut section of the database tests, completed to (-14,10) (-11,9) (-7,7) (-6,7) (-5,8)
+// (5,8) (6,7) (7,7) (8,8) (12,10). The left ditch's lowest point is the first of its range
+// (points 3 to 5): no labels. The right ditch (points 6 to 8) has a flat bottom at 6.5, 7 with
+// the ground at 10 above it: the elevation label 0.5 below, at 7 - (0.8 + 0.5) = 5.7, and half
+// its height left of the bottom. Slope ratios with no decimals: -3 and -2 on the left, -1 and
+// -2 on the right (3 over -1, 4 over -2, 1 over 1, 4 over 2).
+TEST_F(LayoutTest, DitchAndSlopeLabelsOfACompletedSection) {
+    murvo_fixtures::DatabaseHeader h;
+    h.first_station = 200;
+    h.last_station = 200;
+    murvo_fixtures::DatabaseSection d;
+    d.station = 200;
+    d.existing_offset = {-20, 20};
+    d.existing_elevation = {10, 10};
+    d.finish_offset = {-5, 5};
+    d.finish_elevation = {8, 8};
+    d.left_ditch = {{-2, -1}, {-1, -1}, 2};
+    d.right_ditch = {{1, 2}, {-1, -1}, 2};
+    d.left_cut = {{0.5f}, {4}, 1};
+    d.left_cut_tie = 3;
+    d.right_cut = {{1.0f, 0.5f}, {1, 6}, 2};
+    murvo_fixtures::write_database(dir / "DB.XS", h, {d});
+    ASSERT_FALSE(OPNXST("DB.XS"));
+    database_position().first = 200;
+    database_position().last = 200;
+    ASSERT_FALSE(RDBEG());
+
+    DitchStd& dch = standards().DCHSTD;
+    dch.elevation = true;
+    dch.elevation_height = 0.2f;
+    dch.elevation_pen = 2;
+    dch.elevation_y = -0.5f;
+    dch.elevation_x = 0;
+    SlopeStd& slp = standards().SLPSTD;
+    slp.write = true;
+    slp.height = 0.2f;
+    slp.decimals = 0;
+    slp.pen = 3;
+
+    ASSERT_FALSE(CMPSIZ());
+    const ANNTBL& t = annotations();
+    ASSERT_EQ(t.count, 5);
+    EXPECT_TRUE(annotation_is(t.entry[0].code, ANN_NUMBER));
+    EXPECT_EQ(t.entry[0].value, 7.0f);
+    EXPECT_NEAR(t.entry[0].x, 6.4f + 18.0f, 1e-5);
+    EXPECT_NEAR(t.entry[0].y, 5.7f, 1e-5);
+    EXPECT_NEAR(t.entry[0].angle, 90.0f, 1e-3);
+    const float ratios[] = {-3, -2, -1, -2};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(annotation_is(t.entry[i + 1].code, ANN_SLOPE));
+        EXPECT_FLOAT_EQ(t.entry[i + 1].value, ratios[i]);
+        EXPECT_EQ(annotation_pen(t.entry[i + 1].code), 3);
+    }
+    EXPECT_EQ(layout().finish_first, 1);
+    EXPECT_EQ(layout().finish_last, 10);
 }
 
 }  // namespace
