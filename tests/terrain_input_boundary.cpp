@@ -98,8 +98,7 @@ TEST(TerrainBoundary, RefusedCards) {
     for (const Case& c : cases) {
         InputRun run;
         const auto stop = run.read(std::string(c.cards) + "POINTS 1 1 1\n");
-        ASSERT_TRUE(stop) << c.label;
-        EXPECT_EQ(stop->text, "ABNORMALLY") << c.label;
+        EXPECT_FALSE(stop) << c.label;  // message 26 does not end the run
         EXPECT_EQ(lines_starting(run.screen, c.message), 1) << c.label << ": " << run.screen;
         EXPECT_EQ(static_cast<int>(vertices().size()), c.vertices) << c.label;
         EXPECT_EQ(model::boundary().defined, c.defined) << c.label;
@@ -111,7 +110,7 @@ TEST(TerrainBoundary, FiftyVerticesAtMost) {
     for (int i = 1; i <= 49; ++i) cards += "INVERSE " + std::to_string(i) + " " + std::to_string(i % 2) + "\n";
     cards += "INVERSE 100 100\nNE 10 45\nNW 10 45\nSE 10 45\nSW 10 45\nCLOSE\nPOINTS 1 1 1\n";
     InputRun run;
-    ASSERT_TRUE(run.read(cards));
+    ASSERT_FALSE(run.read(cards));  // the refused vertices are input errors; the run goes on
     EXPECT_EQ(model::boundary().NB, 51);
     EXPECT_TRUE(model::boundary().defined);
     EXPECT_EQ(model::boundary().XB[51], 49.0f);

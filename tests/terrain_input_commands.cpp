@@ -38,7 +38,7 @@ std::string line_after(const std::string& screen, const std::string& start) {
     return "";
 }
 
-const char* const kErrorsLine = " ***SEVERE** Input data errors in the command file: no model is built";
+const char* const kErrorsLine = " ***ERROR*** input errors (Input data errors), see the messages above";
 
 }  // namespace
 
@@ -176,8 +176,11 @@ TEST(TerrainInput, RefusedCardsAreReportedAndCounted) {
     for (const Case& c : cases) {
         InputRun run;
         const auto stop = run.read(c.commands);
-        ASSERT_TRUE(stop) << c.label << ": " << run.screen;
-        EXPECT_EQ(stop->text, "ABNORMALLY") << c.label;
+        // Message 26 reports the errors and the run goes on; only a run left without any
+        // point then stops, at message 57.
+        if (stop) {
+            EXPECT_EQ(lines_starting(run.screen, " ***ERROR*** no input points"), 1) << c.label;
+        }
         EXPECT_EQ(lines_starting(run.screen, c.message), 1) << c.label << ": " << run.screen;
         EXPECT_EQ(line_after(run.screen, c.message), c.reporter) << c.label;
         EXPECT_EQ(lines_starting(run.screen, kErrorsLine), 1) << c.label << ": " << run.screen;
@@ -298,8 +301,7 @@ TEST(TerrainInput, SequenceNumbersDoNotWrap) {
     commands += "\nPATH 0 0 0 5 5 5\nCLOSE\n";
     InputRun run;
     const auto stop = run.read(commands);
-    ASSERT_TRUE(stop);
-    EXPECT_EQ(stop->text, "ABNORMALLY");
+    EXPECT_FALSE(stop);
     EXPECT_EQ(lines_starting(run.screen, " ***ERROR*** more than 32767 input points"), 1) << run.screen;
     EXPECT_EQ(lines_starting(run.screen, kErrorsLine), 1);
     const auto raw = run.raw_points();
