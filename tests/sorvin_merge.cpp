@@ -98,7 +98,7 @@ TEST(Merger, DropsFaultySectionsAndGoesOn) {
         {"decreasing on a continuation line", "EXIST 100 1 1\n* 2 2 1.5 3\n* 4 4\nEXIST 200 1 2\n",
          " EXIST     200.00    1.0    2.00\n", "offsets decrease in the section at    1+ 0.00"},
         {"more than 100 points", many + "EXIST 400 1 2\n", " EXIST     400.00    1.0    2.00\n",
-         " ***ERROR*** more than 100 points in the section at    3+ 0.00 - section dropped\n"},
+         " ***ERROR*** more than 100 points in the section at    3+ 0.00\n"},
         // The header that ends a section without points is kept for the next section.
         {"header without points", "EXIST 100\nEXIST 200 1 2\n", " EXIST     200.00    1.0    2.00\n",
          " ***ERROR*** no points in the section at    1+ 0.00 - section dropped\n"},
