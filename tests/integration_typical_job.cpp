@@ -118,6 +118,20 @@ TEST_F(TypicalJob, RunsFromSurveyPointsToMergedSections) {
         if (s.station > 80.001) break;
         for (const auto& [offset, z] : s.points) EXPECT_NEAR(z, 102 + 0.03 * (10 + s.station), 0.006) << s.station;
     }
+
+    // Merged by station: at every station the existing section, then the finish section.
+    const RunResult merge = run_program("sorvin", dir, "exist.xs\nfinish.xs\nmerged.xs\n");
+    EXPECT_EQ(merge.status, 0);
+    EXPECT_EQ(split_lines(merge.output).back(), " NORMALLY");
+    const auto merged = read_sections(dir / "merged.xs");
+    ASSERT_EQ(merged.size(), 2 * exist.size());
+    for (std::size_t i = 0; i < exist.size(); ++i) {
+        EXPECT_EQ(merged[2 * i].label, "EXIST");
+        EXPECT_EQ(merged[2 * i + 1].label, "FINISH");
+        EXPECT_NEAR(merged[2 * i].station, exist[i].station, 0.005);
+        EXPECT_NEAR(merged[2 * i + 1].station, exist[i].station, 0.005);
+        EXPECT_EQ(merged[2 * i].points.size(), exist[i].points.size());
+    }
 }
 
 }  // namespace
