@@ -42,9 +42,11 @@ const char* built_in_maker() {
 }
 
 // Writes one line to the listing number and, when different, to the screen.
+// A message reported before OPNERR has no listing number yet: it goes to the screen.
 void to_both(const std::string& line) {
-    write_line(errstt.listing_unit, line);
-    if (errstt.screen_unit != errstt.listing_unit) write_line(errstt.screen_unit, line);
+    const int listing = errstt.listing_unit == 0 ? errstt.screen_unit : errstt.listing_unit;
+    write_line(listing, line);
+    if (errstt.screen_unit != listing) write_line(errstt.screen_unit, line);
 }
 
 void not_available(int number) {

@@ -160,10 +160,11 @@ void OPTMFL() {
     TMNPUT();
     TMLIST();
     TMCRET();
-    TMTPTF();
-    TMPATH();
+    // The catalogue opens before the scratch files, whose failures are catalogue messages.
     const TMUNIT& u = units();
     suite::OPNERR(u.catalogue, "ERRMSG.$CT", u.listing, u.screen);
+    TMTPTF();
+    TMPATH();
     suite::PRSNIT(u.command, u.listing, u.listing != 0, u.screen, 1, 2, 3);
 }
 

@@ -131,6 +131,11 @@ TEST_F(MessageFixture, MissingCatalogue) {
     }
 }
 
+TEST_F(MessageFixture, MessageBeforeTheCatalogueIsOpenGoesToTheScreen) {
+    EXPECT_FALSE(report(15, "TMTPTF"));
+    EXPECT_EQ(screen, " ***ERROR***   15 from program - message not available\n");
+}
+
 TEST_F(MessageFixture, BannerClock) {
     struct Case {
         suite::ClockTime time;

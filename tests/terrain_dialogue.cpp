@@ -118,3 +118,37 @@ TEST(TerrainDialogue, ListingEchoesTheCards) {
 }
 
 }  // namespace
+
+namespace {
+
+// The scratch files are created after the catalogue is open, so their failures show as
+// catalogue messages with the consequences of their severities.
+TEST(TerrainDialogue, ScratchFileFailuresAreCatalogueMessages) {
+    struct Case {
+        const char* blocked;  // a directory of this name makes the file impossible to create
+        std::vector<std::string> last_lines;
+        bool abnormal;
+    };
+    const Case cases[] = {
+        {"SCRATCH",
+         {" ***SEVERE** could not create the raw point scratch file", " **REPORTED BY** TMTPTF",
+          " **SEVERE ERROR**   **execution terminated**", " ABNORMALLY"},
+         true},
+        {"SCRTC4", {" ***ERROR*** could not create the scratch file SCRTC4", " **REPORTED BY** TMPATH"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocked);
+        TempDir dir;
+        write_file(dir / "site.cmd", kSmallSite);
+        std::filesystem::create_directory(dir / c.blocked);
+        const RunResult run = run_program("terrain", dir.path(), "site.cmd\nn\nSITE\n");
+        EXPECT_NE(run.status, 0);
+        const auto lines = split_lines(run.output);
+        ASSERT_GE(lines.size(), c.last_lines.size());
+        const std::vector<std::string> tail(lines.end() - static_cast<long>(c.last_lines.size()), lines.end());
+        EXPECT_EQ(tail, c.last_lines);
+        EXPECT_EQ(run.output.find("not available"), std::string::npos);
+    }
+}
+
+}  // namespace
