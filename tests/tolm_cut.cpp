@@ -36,9 +36,11 @@ float ground(float x, float y) { return float(z0) + plane(x, y); }
 
 class Cut : public ::testing::Test {
 protected:
-    void open(const model_check::Mesh& mesh) {
+    void open(const model_check::Mesh& mesh, bool sound = true) {
         model_check::write_model(dir.path(), "SITE", 1000.0, 2000.0, z0, mesh);
-        ASSERT_EQ(model_check::describe(model_check::model_problems(dir.path(), "SITE")), "");
+        if (sound) {
+            ASSERT_EQ(model_check::describe(model_check::model_problems(dir.path(), "SITE")), "");
+        }
         testing_support::reset_suite_for_test("", &screen);
         suite::set_program(suite::Program::tolm);
         tolm::reset_tolm_state();
@@ -166,73 +168,85 @@ TEST_F(Cut, SectionStopsAtOneHundredPoints) {
 // run along mesh edges and through mesh vertices. Every one is complete, on the plane, with
 // offsets increasing, and at every step the walk stands in a neighbour of the triangle it left.
 TEST_F(Cut, GridSectionsAreCompleteAndOnThePlane) {
-    const model_check::Mesh mesh = tolm_models::grid_mesh(21, 10.0f, plane);  // -100 .. 100
-    open(mesh);
-    auto neighbours = [&](int a, int b) {
-        const auto& t = mesh.triangles[std::size_t(a - 1)];
-        return t.N1 == b || t.N2 == b || t.N3 == b;
-    };
-    struct Line {
-        P2 centre, direction;  // direction: unit vector towards the right end
-        float extent;
-    };
-    const float d = std::sqrt(0.5f);
-    const Line lines[] = {
-        {{-50, 0}, {0, -1}, 60},   {{0, 0}, {0, -1}, 60},    {{50, 20}, {0, 1}, 75},
-        {{0, 30}, {1, 0}, 90},     {{0, 0}, {1, 0}, 95},     {{-30, -60}, {-1, 0}, 40},
-        {{0, 0}, {d, d}, 80},      {{20, 20}, {d, -d}, 70},  {{-40, 10}, {-d, -d}, 50},
-        {{0, 0}, {-d, d}, 90},     {{5, 5}, {0, 1}, 90},     {{-70, 70}, {d, -d}, 40},
-        {{0, 0}, {0.6f, 0.8f}, 99}, {{0, -90}, {1, 0}, 95}, {{90, 0}, {0, 1}, 95},
-        {{-10, -10}, {d, d}, 120}, {{33.3f, -71.7f}, {0.8f, -0.6f}, 25},
-    };
-    for (const Line& line : lines) {
-        const P2 left{line.centre.x - line.extent * line.direction.x,
-                      line.centre.y - line.extent * line.direction.y};
-        const P2 right{line.centre.x + line.extent * line.direction.x,
-                       line.centre.y + line.extent * line.direction.y};
-        const std::string where = "line about (" + std::to_string(line.centre.x) + ", " +
-                                  std::to_string(line.centre.y) + ")";
-        ASSERT_TRUE(cut(line.centre, left, right)) << where << screen;
-        ASSERT_GE(points.size(), 2u) << where;
-        EXPECT_NEAR(points.front().offset, -line.extent, 1e-3) << where;
-        EXPECT_NEAR(points.back().offset, line.extent, 1e-3) << where;
-        for (std::size_t i = 1; i < points.size(); ++i) EXPECT_GT(points[i].offset, points[i - 1].offset) << where;
-        for (const Pair& p : points) {
-            const float s = p.offset;
-            const float x = line.centre.x + s * line.direction.x, y = line.centre.y + s * line.direction.y;
-            EXPECT_NEAR(p.elevation, ground(x, y), 2e-3) << where << " offset " << s;
-        }
-        for (const auto& [previous, current] : trace) {
-            if (previous != 0) {
-                EXPECT_TRUE(neighbours(previous, current)) << where;
+    for (bool alternate : {false, true}) {
+        const model_check::Mesh mesh = tolm_models::grid_mesh(21, 10.0f, plane, alternate);  // -100 .. 100
+        open(mesh);
+        auto neighbours = [&](int a, int b) {
+            const auto& t = mesh.triangles[std::size_t(a - 1)];
+            return t.N1 == b || t.N2 == b || t.N3 == b;
+        };
+        struct Line {
+            P2 centre, direction;  // direction: unit vector towards the right end
+            float extent;
+        };
+        const float d = std::sqrt(0.5f);
+        const Line lines[] = {
+            {{-50, 0}, {0, -1}, 60},   {{0, 0}, {0, -1}, 60},    {{50, 20}, {0, 1}, 75},
+            {{0, 30}, {1, 0}, 90},     {{0, 0}, {1, 0}, 95},     {{-30, -60}, {-1, 0}, 40},
+            {{0, 0}, {d, d}, 80},      {{20, 20}, {d, -d}, 70},  {{-40, 10}, {-d, -d}, 50},
+            {{0, 0}, {-d, d}, 90},     {{5, 5}, {0, 1}, 90},     {{-70, 70}, {d, -d}, 40},
+            {{0, 0}, {0.6f, 0.8f}, 99}, {{0, -90}, {1, 0}, 95}, {{90, 0}, {0, 1}, 95},
+            {{-10, -10}, {d, d}, 120}, {{33.3f, -71.7f}, {0.8f, -0.6f}, 25},
+        };
+        for (const Line& line : lines) {
+            const P2 left{line.centre.x - line.extent * line.direction.x,
+                          line.centre.y - line.extent * line.direction.y};
+            const P2 right{line.centre.x + line.extent * line.direction.x,
+                           line.centre.y + line.extent * line.direction.y};
+            const std::string where = std::string(alternate ? "alternating diagonals, " : "") +
+                                      "line about (" + std::to_string(line.centre.x) + ", " +
+                                      std::to_string(line.centre.y) + ")";
+            ASSERT_TRUE(cut(line.centre, left, right)) << where << screen;
+            ASSERT_GE(points.size(), 2u) << where;
+            EXPECT_NEAR(points.front().offset, -line.extent, 1e-3) << where;
+            EXPECT_NEAR(points.back().offset, line.extent, 1e-3) << where;
+            for (std::size_t i = 1; i < points.size(); ++i) EXPECT_GT(points[i].offset, points[i - 1].offset) << where;
+            for (const Pair& p : points) {
+                const float s = p.offset;
+                const float x = line.centre.x + s * line.direction.x, y = line.centre.y + s * line.direction.y;
+                EXPECT_NEAR(p.elevation, ground(x, y), 2e-3) << where << " offset " << s;
             }
+            for (const auto& [previous, current] : trace) {
+                if (previous != 0) {
+                    EXPECT_TRUE(neighbours(previous, current)) << where;
+                }
+            }
+            EXPECT_EQ(screen.find("REPORTED BY"), std::string::npos) << where << screen;
         }
-        EXPECT_EQ(screen.find("REPORTED BY"), std::string::npos) << where << screen;
     }
 }
 
-// A model whose triangles do not link up across one diagonal: the walk from the centre cannot
-// reach the left end, which lies in the model all the same.
+// A triangle cut off from its neighbours: the walk from the centre cannot reach a point in it,
+// which lies in the model all the same.
 TEST_F(Cut, PointLocationFallsBackToEveryTriangle) {
-    model_check::Mesh mesh = tolm_models::grid_mesh(3, 10.0f, plane);
-    // Cut the links across the diagonal of the lower left cell (triangles 1 and 2).
-    for (auto& t : mesh.triangles) {
-        for (int16_t* n : {&t.N1, &t.N2, &t.N3}) {
-            if ((&t == &mesh.triangles[0] && *n == 2) || (&t == &mesh.triangles[1] && *n == 1)) *n = 0;
+    model_check::Mesh mesh = tolm_models::grid_mesh(5, 10.0f, plane);
+    // Triangle 2 is the upper left half of the corner cell from (-20, -20) to (-10, -10).
+    for (std::size_t t = 0; t < mesh.triangles.size(); ++t) {
+        auto& tri = mesh.triangles[t];
+        for (int16_t* n : {&tri.N1, &tri.N2, &tri.N3}) {
+            if (*n == 2 || t == 1) *n = 0;
         }
     }
-    model_check::write_model(dir.path(), "SITE", 1000.0, 2000.0, z0, mesh);
-    testing_support::reset_suite_for_test("", &screen);
-    suite::set_program(suite::Program::tolm);
-    tolm::reset_tolm_state();
-    model::reset_model_state();
-    suite::OPNERR(10, "ERRMSG.$CT", 0, 6);
-    ASSERT_FALSE(model::OPNDTM(12, 13, "SITE"));
-    // (-8, -2) lies in triangle 1, behind the cut diagonal as seen from the centre.
-    ASSERT_TRUE(cut({-8, 0}, {-8, -2}, {-8, -1}));
-    ASSERT_GE(points.size(), 1u);
-    EXPECT_NEAR(points[0].offset, -2, 1e-3);
-    EXPECT_NEAR(points[0].elevation, ground(-8, -2), 1e-3);
+    open(mesh, false);
+    ASSERT_TRUE(cut({-18, -11.5f}, {-18, -12}, {-18, -11}));
+    expect_offsets(offsets(), {-0.5f, 0.5f});
+    EXPECT_NEAR(points[0].elevation, ground(-18, -12), 1e-3);
+    EXPECT_NEAR(points[1].elevation, ground(-18, -11), 1e-3);
+    EXPECT_EQ(screen.find("REPORTED BY"), std::string::npos) << screen;
+}
+
+// In a 3 x 3 grid the line y = 4 from x = -8 to 8 runs through triangles 6, 5, 8 and 7. With
+// triangle 8 linked back to triangle 6 across its diagonal, the walk would go round for ever:
+// it ends where it would come back, with the points gathered.
+TEST_F(Cut, WalkThatComesBackOnItselfEnds) {
+    model_check::Mesh mesh = tolm_models::grid_mesh(3, 10.0f, plane);
+    auto& t8 = mesh.triangles[7];
+    ASSERT_EQ(t8.N1, 7);  // across its diagonal from (0, 0) to (10, 10)
+    t8.N1 = 6;
+    open(mesh, false);
+    ASSERT_TRUE(cut({0, 4}, {-8, 4}, {8, 4}, 1000));
+    expect_offsets(offsets(), {-8, -6, 0, 4});
+    EXPECT_TRUE(reported("no exit edge found: section ends at station    10+ 0.00", "CUTHRU")) << screen;
 }
 
 TEST(CutGeometry, PointInTriangle) {

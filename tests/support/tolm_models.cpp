@@ -41,7 +41,8 @@ model_check::Mesh make_mesh(const std::vector<XYZ>& points,
     return m;
 }
 
-model_check::Mesh grid_mesh(int n, float spacing, const std::function<float(float, float)>& elevation) {
+model_check::Mesh grid_mesh(int n, float spacing, const std::function<float(float, float)>& elevation,
+                            bool alternate) {
     const int half = n / 2;
     std::vector<XYZ> points;
     std::vector<int> number(std::size_t(n * n), 0);
@@ -62,8 +63,13 @@ model_check::Mesh grid_mesh(int n, float spacing, const std::function<float(floa
         for (int i = -half; i < half; ++i) {
             const int a = number[index(i, j)], b = number[index(i + 1, j)];
             const int c = number[index(i + 1, j + 1)], d = number[index(i, j + 1)];
-            triangles.push_back({a, b, c});
-            triangles.push_back({a, c, d});
+            if (alternate && (i + j) % 2 != 0) {
+                triangles.push_back({a, b, d});
+                triangles.push_back({b, c, d});
+            } else {
+                triangles.push_back({a, b, c});
+                triangles.push_back({a, c, d});
+            }
         }
     }
     return make_mesh(points, triangles);

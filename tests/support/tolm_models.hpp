@@ -19,7 +19,9 @@ model_check::Mesh make_mesh(const std::vector<XYZ>& points,
                             const std::vector<std::array<int, 3>>& triangles);
 
 // An n x n grid (n odd) of the given spacing centred on the model centre, each cell cut by its
-// diagonal from lower left to upper right; z = elevation(x, y) in model coordinates.
-model_check::Mesh grid_mesh(int n, float spacing, const std::function<float(float, float)>& elevation);
+// diagonal from lower left to upper right (alternating with the other diagonal, cell by cell,
+// when `alternate`); z = elevation(x, y) in model coordinates.
+model_check::Mesh grid_mesh(int n, float spacing, const std::function<float(float, float)>& elevation,
+                            bool alternate = false);
 
 }  // namespace tolm_models
