@@ -63,7 +63,8 @@ bool has_vertex(const model::TriangleBuffer& TB, int P) {
     return TB(2) == P || TB(3) == P || TB(4) == P;
 }
 
-[[noreturn]] void end_run() { suite::stop_abnormally(); }
+// A file the stage needs cannot be created: the run ends, as when the line lists cannot be.
+[[noreturn]] void end_run() { suite::STOP("", 1); }
 
 int16_t read_map(int n) {
     std::array<uint8_t, 2> raw{};
