@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "suite/environment.hpp"
 #include "suite/program.hpp"
@@ -125,8 +126,17 @@ OpenFile& require(int unit, const char* what) {
     return *f;
 }
 
+// Switches a stream between reading and writing. A write after a rewind or a read makes the
+// written record the last one of the file, as sequential files have it: the rest is cut off,
+// so a shorter rewrite never leaves old records behind it.
 void position_for(OpenFile& f, bool writing) {
-    if (f.fp && f.last_write != writing) std::fseek(f.fp, 0, SEEK_CUR);
+    if (f.fp && f.last_write != writing) {
+        std::fseek(f.fp, 0, SEEK_CUR);
+        if (writing) {
+            const long here = std::ftell(f.fp);
+            if (here >= 0 && ::ftruncate(::fileno(f.fp), static_cast<off_t>(here)) != 0) io_error(f, "write");
+        }
+    }
     f.last_write = writing;
 }
 

@@ -36,6 +36,29 @@ TEST_F(FileFixture, SequentialRecordsAreFramedByTheirLength) {
               (std::vector<uint8_t>{11, 0, 0, 0, 1, 2, 3, 11, 0, 0, 0, 8, 0, 0, 0, 8, 0, 0, 0}));
 }
 
+TEST_F(FileFixture, WritingAfterARewindEndsTheFileThere) {
+    ASSERT_FALSE(suite::BFOPEN(8, "SCRATCH", 0, true));
+    for (uint8_t b : {1, 2, 3}) suite::write_record(8, std::vector<uint8_t>{b, b});
+    suite::rewind_file(8);
+    suite::write_record(8, std::vector<uint8_t>{7});
+    suite::rewind_file(8);
+    std::vector<uint8_t> data;
+    ASSERT_TRUE(suite::read_record(8, data));
+    EXPECT_EQ(data, (std::vector<uint8_t>{7}));
+    EXPECT_FALSE(suite::read_record(8, data));
+    ASSERT_FALSE(suite::FLCLOS(8, "SCRATCH", false));
+    EXPECT_EQ(read_bytes(dir / "SCRATCH"), (std::vector<uint8_t>{9, 0, 0, 0, 7, 9, 0, 0, 0}));
+
+    // The same for text: one line read, then one written after it.
+    write_file(dir / "T.TXT", "a\nb\nc\n");
+    ASSERT_FALSE(suite::TXOPEN(7, "T.TXT", false));
+    std::string line;
+    ASSERT_TRUE(suite::read_line(7, line));
+    suite::write_line(7, "x");
+    suite::FLCLOS(7, "T.TXT", false);
+    EXPECT_EQ(read_file(dir / "T.TXT"), "a\nx\n");
+}
+
 TEST_F(FileFixture, MismatchedTrailingLengthIsAReadError) {
     write_bytes(dir / "BAD", {9, 0, 0, 0, 7, 10, 0, 0, 0});
     ASSERT_FALSE(suite::BFOPEN(8, "BAD", 0, false));
