@@ -180,14 +180,16 @@ void BANNER(int unit, std::string_view title) {
     paghdr.second = now.second;
     paghdr.hundredths = now.hundredths;
 
-    if (paghdr.notice_length == 0) SETNTC(built_in_maker());
+    // MURVO and SORVIN show a fixed maker line of their own; the others show the notice.
+    const bool fixed_maker = program().id == Program::murvo || program().id == Program::sorvin;
+    if (!fixed_maker && paghdr.notice_length == 0) SETNTC(built_in_maker());
 
     const std::string stars = " " + std::string(54, '*');
     write_line(unit, "");
     write_line(unit, stars);
     write_line(unit, "");
     write_line(unit, "       " + std::string(title));
-    write_line(unit, "       " + paghdr.notice);
+    write_line(unit, "       " + (fixed_maker ? std::string(built_in_maker()) : paghdr.notice));
     write_line(unit, "       " + std::string(kRights));
     const std::string& month = paghdr.months[static_cast<std::size_t>(std::clamp(paghdr.month, 1, 12) - 1)];
     write_line(unit, "       Date: " + fmt_I(paghdr.day, 2) + "-" + month + "-" + fmt_I(paghdr.year, 4));

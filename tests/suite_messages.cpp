@@ -169,6 +169,24 @@ TEST_F(MessageFixture, BannerClock) {
     suite::set_clock_for_tests(nullptr);
 }
 
+TEST_F(MessageFixture, MurvoAndSorvinShowAFixedMakerLine) {
+    // TERRAIN shows its notice in all 70 columns; MURVO and SORVIN a fixed line of their own,
+    // without the notice's padding, and they set no notice.
+    for (suite::Program p : {suite::Program::terrain, suite::Program::murvo, suite::Program::sorvin}) {
+        suite::reset_messages();
+        suite::set_program(p);
+        screen.clear();
+        suite::BANNER(6, "T");
+        const auto lines = split_lines(screen);
+        ASSERT_EQ(lines.size(), 12u);
+        const bool fixed = p != suite::Program::terrain;
+        EXPECT_EQ(lines[4].size() == 77u, !fixed);
+        EXPECT_EQ(lines[4].rfind("       Earthwork design suite - ", 0), 0u);
+        EXPECT_EQ(lines[4] == suite::trim(lines[4]), fixed);
+        EXPECT_EQ(suite::page_header().notice_length == 0, fixed);
+    }
+}
+
 TEST_F(MessageFixture, PageHeader) {
     const suite::ClockTime t{2026, 12, 22, 13, 5, 7, 0};
     suite::set_clock_for_tests(&t);
