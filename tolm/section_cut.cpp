@@ -1,5 +1,6 @@
 #include "tolm/section_cut.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -145,10 +146,32 @@ Step FINDNX(P3 q, int current, int previous) {
     return step;
 }
 
+// The plan extents of all triangles, so that the full search reads only the triangles whose
+// extent holds the point.
+const std::vector<std::array<float, 4>>& boxes() {
+    auto& b = triangle_boxes().boxes;
+    const int count = model::model_header().NTRI;
+    if (static_cast<int>(b.size()) == count) return b;
+    b.clear();
+    for (int t = 1; t <= count; ++t) {
+        const Corners k = corners(load(t));
+        b.push_back({std::min({k.a.x, k.b.x, k.c.x}), std::max({k.a.x, k.b.x, k.c.x}),
+                     std::min({k.a.y, k.b.y, k.c.y}), std::max({k.a.y, k.b.y, k.c.y})});
+    }
+    return b;
+}
+
 // Every triangle in turn: the point location of last resort.
 bool search_all(P3 q) {
-    const int count = model::model_header().NTRI;
+    const auto& extent = boxes();
+    const int count = static_cast<int>(extent.size());
     for (int t = 1; t <= count; ++t) {
+        // The point-in-triangle test's own extent test, made without reading the triangle.
+        const auto& e = extent[static_cast<std::size_t>(t - 1)];
+        if (q.x < e[0] - box_tolerance || q.x > e[1] + box_tolerance || q.y < e[2] - box_tolerance ||
+            q.y > e[3] + box_tolerance) {
+            continue;
+        }
         const model::TriangleBuffer TB = load(t);
         const Corners k = corners(TB);
         if (LINTST(q, k.a, k.b, k.c)) {

@@ -11,7 +11,6 @@ namespace tolm {
 namespace {
 
 constexpr float cross_tolerance = 0.001f;   // parallel lines and segment-end slack
-constexpr float box_tolerance = 0.01f;      // bounding-box slack of the point-in-triangle test
 constexpr float same_point = 0.05f;         // points closer than this in x, y and z coincide
 constexpr float flat_normal = 0.0001f;      // a plan area below this is a degenerate triangle
 

@@ -36,6 +36,9 @@ Hit3 CROSS(P3 a, P3 b, P3 c, P3 d);
 // Side of p relative to a-b: +1, -1, or 0 on the line.
 int HALFPL(P3 p, P3 a, P3 b);
 
+// Slack of the bounding-box test of LINTST.
+inline constexpr float box_tolerance = 0.01f;
+
 // q inside triangle abc (edges count as inside; 0.01 of slack in the bounding box).
 bool LINTST(P3 q, P3 a, P3 b, P3 c);
 

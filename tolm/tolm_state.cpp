@@ -9,6 +9,7 @@ TLBND the_boundary;
 XSLINE the_line;
 XSPNTS the_points;
 model::TriangleBuffer the_triangle;
+XSBOX the_boxes;
 }  // namespace
 
 TLUNIT& units() { return the_units; }
@@ -17,6 +18,7 @@ TLBND& boundary() { return the_boundary; }
 XSLINE& section_line() { return the_line; }
 XSPNTS& section_points() { return the_points; }
 model::TriangleBuffer& current_triangle() { return the_triangle; }
+XSBOX& triangle_boxes() { return the_boxes; }
 
 void reset_tolm_state() {
     the_units = TLUNIT{};
@@ -25,6 +27,7 @@ void reset_tolm_state() {
     the_line = XSLINE{};
     the_points = XSPNTS{};
     the_triangle = model::TriangleBuffer{};
+    the_boxes = XSBOX{};
 }
 
 }  // namespace tolm

@@ -3,6 +3,7 @@
 // section's point list, and the user boundary used for clipping.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "model/boundary_inside.hpp"
 #include "model/triangle_buffer.hpp"
@@ -82,6 +83,12 @@ struct XSPNTS {
     std::array<float, section_limit> elevations{};  // absolute
 };
 
+// Plan extent of every model triangle (min x, max x, min y, max y), made when the point
+// location first has to search the whole model; empty until then.
+struct XSBOX {
+    std::vector<std::array<float, 4>> boxes;
+};
+
 TLUNIT& units();
 
 ALNREC& alignment();
@@ -90,6 +97,7 @@ XSLINE& section_line();
 XSPNTS& section_points();
 // The triangle the cut is standing in.
 model::TriangleBuffer& current_triangle();
+XSBOX& triangle_boxes();
 void reset_tolm_state();
 
 }  // namespace tolm
