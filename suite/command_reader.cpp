@@ -19,7 +19,12 @@ constexpr int kKeywords = 34;
 constexpr int kLongCardMessage = 200;
 
 // Character of the card at a column counted from 1.
-char at(const std::string& card, int column) { return card[static_cast<std::size_t>(column - 1)]; }
+// Character of the card at a column counted from 1; a card shorter than 80 columns reads as
+// padded with blanks.
+char at(const std::string& card, int column) {
+    const auto i = static_cast<std::size_t>(column - 1);
+    return column >= 1 && i < card.size() ? card[i] : ' ';
+}
 
 bool is_separator(char c) { return c == chars.chars[0] || c == chars.chars[1]; }
 bool is_comment(char c) { return c == chars.chars[2]; }
@@ -159,7 +164,9 @@ NameMatch GTNAME(const std::string& card, int position) {
         const std::string word = keyword(k);
         const int last = position + static_cast<int>(word.size()) - 1;
         if (word.empty() || last > kColumns) continue;
-        if (card.compare(static_cast<std::size_t>(position - 1), word.size(), word) == 0) {
+        bool match = true;
+        for (std::size_t i = 0; match && i < word.size(); ++i) match = at(card, position + static_cast<int>(i)) == word[i];
+        if (match) {
             m.command = k;
             m.end = last;
             return m;

@@ -148,6 +148,21 @@ TEST_F(ReaderFixture, StartsANewPageAfter56Cards) {
     EXPECT_EQ(lines[62], " PATH 57");
 }
 
+TEST_F(ReaderFixture, CardsShorterThan80ColumnsReadAsPadded) {
+    open("", kVocabulary);
+    const std::string card = "CONTOUR 5";
+    const suite::NameMatch name = suite::GTNAME(card, 1);
+    EXPECT_FALSE(name.error);
+    EXPECT_EQ(name.command, 3);
+    EXPECT_EQ(name.end, 7);
+    const suite::Token token = suite::NXTOKN(card, 8);
+    EXPECT_FALSE(token.none);
+    EXPECT_EQ(token.position, 9);
+    EXPECT_EQ(token.end, 9);
+    EXPECT_TRUE(suite::NXTOKN(card, 10).none);
+    EXPECT_TRUE(suite::GTNAME("PAT", 1).error);  // PATH cut off by the end of the text
+}
+
 TEST_F(ReaderFixture, FirstMatchingKeywordWins) {
     // PATH comes before PATHLIST, so PATHLIST reads as PATH followed by a bad field.
     open("PATHLIST 1\nEND 5\n", "PATH\nPATHLIST\nEND\n");
