@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <limits>
 
 #include "suite/environment.hpp"
 #include "suite/files.hpp"
@@ -119,8 +120,11 @@ void ERROR(int number, std::string_view routine, std::string_view text, float re
         case 2: values.emplace_back(static_cast<double>(real_value)); break;
         case 3: {
             // A station: hundreds truncated toward zero and the remainder, in single precision.
+            // A value beyond any field (or not a number) is passed as one that fills its field
+            // with asterisks rather than converted out of range.
             const float hundreds = std::trunc(real_value / 100.0f);
-            values.emplace_back(static_cast<long long>(hundreds));
+            const bool fits = std::fabs(hundreds) < 1e18f;
+            values.emplace_back(fits ? static_cast<long long>(hundreds) : std::numeric_limits<long long>::max());
             values.emplace_back(static_cast<double>(std::fmod(real_value, 100.0f)));
             break;
         }

@@ -59,6 +59,10 @@ TEST_F(MessageFixture, FormatsEachKind) {
         {1, 0, 0, " ", {" ***ERROR*** NO POINTS", " **REPORTED BY** RDTMIN"}},
         {2, 2.5f, 0, " ", {" **WARNING** VALUE    2.500", " **REPORTED BY** RDTMIN"}},
         {3, 1234.56f, 0, " ", {" ***ERROR*** STATION    12+34.56", " **REPORTED BY** RDTMIN"}},
+        {3, -1234.56f, 0, " ", {" ***ERROR*** STATION   -12+*****", " **REPORTED BY** RDTMIN"}},
+        // 1e30 in single precision is 1000000015047466219876688855040: hundreds beyond any
+        // field, remainder 40.
+        {3, 1e30f, 0, " ", {" ***ERROR*** STATION *****+40.00", " **REPORTED BY** RDTMIN"}},
         {7, 0, 0, " ", {" **WARNING** ODD SEVERITY", " SECOND LINE", " **REPORTED BY** RDTMIN"}},
         // A layout that does not fit its values: the not-available line, no reporter line.
         {6, 0, 5, " ", {" ***ERROR***    6 from program - message not available"}},
