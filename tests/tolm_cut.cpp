@@ -120,6 +120,14 @@ TEST_F(Cut, LineLeavingTheModelEndsAtTheOuterEdge) {
     EXPECT_TRUE(reported("section leaves the model before its right end", "CUTHRU")) << screen;
 }
 
+// The section starts in a triangle whose way out is an outer edge (x = 20).
+TEST_F(Cut, FirstTriangleLeftThroughTheOuterEdge) {
+    open_grid(5, 10.0f);
+    ASSERT_TRUE(cut({15, 4}, {15, 4}, {30, 4}));
+    expect_offsets(offsets(), {0, 5});
+    EXPECT_TRUE(reported("section leaves the model before its right end", "CUTHRU")) << screen;
+}
+
 TEST_F(Cut, LineMissingTheModelIsSkipped) {
     open_grid(5, 10.0f);
     EXPECT_FALSE(cut({35, 30}, {30, 30}, {40, 30}, 1000));
