@@ -12,6 +12,7 @@
 #include "suite/messages.hpp"
 #include "suite/program.hpp"
 #include "terrain/input_records.hpp"
+#include "terrain/mesh_routines.hpp"
 #include "terrain/stages.hpp"
 #include "terrain/terrain_state.hpp"
 
@@ -342,10 +343,8 @@ void SPLIT() {
     const int T3 = head.NTRI + 1;
     const int T4 = head.NTRI + 2;
     // Point and triangle numbers are 16-bit: stop before either would wrap.
-    if (PF > model::highest_number || T4 > model::highest_number) {
-        suite::ERROR(230, "SPLIT", "", 0.0f, head.NTRI);
-        end_run();
-    }
+    // The model files go with the run: no half-forced model is left behind.
+    if (PF > model::highest_number || T4 > model::highest_number) abandon_model(230, "SPLIT", "", head.NTRI);
     c.PF.number = i16(PF);
 
     const model::EdgeSlots s = model::SPNTS(c.PA.number, c.PD.number, c.TB);

@@ -2,6 +2,8 @@
 // of segments into small hand-made meshes.
 #include <gtest/gtest.h>
 
+#include "suite/files.hpp"
+
 #include <string>
 #include <vector>
 
@@ -234,7 +236,6 @@ TEST(BreakLines, ForcingStopsBeforeANumberWouldPass32767) {
         if (c.full_points) model::PUTPNT(32767, {});
         if (c.ntri > 2) model::PUTTRI(c.ntri, {});
         run.paths({{1, 1}, {1, 2}});
-        const auto before = run.triangle(1);
         std::string stop = "(returned)";
         try {
             terrain::PTHFIX();
@@ -245,7 +246,9 @@ TEST(BreakLines, ForcingStopsBeforeANumberWouldPass32767) {
             EXPECT_EQ(stop, "ABNORMALLY");
             EXPECT_TRUE(contains(run.screen, "more than 32767 points or triangles")) << run.screen;
             EXPECT_EQ(model::model_header().NTRI, c.ntri);
-            EXPECT_EQ(words(run.triangle(1)), words(before));
+            // Nothing was written, and the model files went with the run.
+            EXPECT_FALSE(suite::is_open(model::model_header().TRIHDL));
+            EXPECT_FALSE(suite::is_open(model::model_header().PNTHDL));
         } else {
             EXPECT_EQ(stop, "(returned)");
             EXPECT_EQ(model::model_header().NTRI, 32767);
