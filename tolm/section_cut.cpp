@@ -115,7 +115,9 @@ Step FINDNX(P3 q, int current, int previous) {
         }
     }
     if (chosen < 0) {
-        suite::ERROR(54, "FINDNX", " ", 0.0f, static_cast<int16_t>(current));
+        // Message 54 of the catalogue means a wrong value count on a card; this situation has a
+        // number of its own so that its text fits.
+        suite::ERROR(243, "FINDNX", " ", 0.0f, static_cast<int16_t>(current));
         return step;
     }
     const Edge& edge = edge_order[static_cast<std::size_t>(chosen)];
