@@ -33,15 +33,9 @@ struct SectionInput {
     bool exhausted = false;
 };
 
-struct Number {
-    float value = 0.0f;
-    bool error = false;
-};
-
-// The command reader's card reader with numbers built in single precision and the line kept as
-// read (a keyword in lower case is not recognised).
+// The command reader's card reader in SORVIN's setting: numbers built in single precision and
+// the line kept as read (a keyword in lower case is not recognised).
 Line ARDCRD(int maximum);
-Number ACRKNM(const std::string& card, int position, int end);
 
 // Makes the reader read from `unit`; each file keeps its own position.
 void SETINP(int unit);

@@ -18,7 +18,6 @@ constexpr int kKeywordText = 262;
 constexpr int kKeywords = 34;
 constexpr int kLongCardMessage = 200;
 
-// Character of the card at a column counted from 1.
 // Character of the card at a column counted from 1; a card shorter than 80 columns reads as
 // padded with blanks.
 char at(const std::string& card, int column) {
@@ -122,7 +121,7 @@ Card DRDCRD(int maximum) {
         }
         // Values past column 80 are lost: say so rather than drop them silently.
         if (too_long) ERROR(kLongCardMessage, "DRDCRD", trim(line), 0.0f, 0);
-        const std::string upper = CVCASE(read);
+        const std::string upper = program().reader_upper_case ? CVCASE(read) : read;
         const NameMatch name = GTNAME(upper, 1);
         if (name.error) {
             card.error = true;
@@ -200,11 +199,15 @@ Token NXTOKN(const std::string& card, int position) {
     return t;
 }
 
-Number DCRKNM(const std::string& card, int position, int end) {
+namespace {
+
+// The number is built in the program's precision: value x 10 + digit, scale x 0.1.
+template <typename Real>
+Number decode(const std::string& card, int position, int end) {
     Number n;
-    double value = 0;
-    double sign = 1;
-    double scale = 1;
+    Real value = 0;
+    Real sign = 1;
+    Real scale = 1;
     if (position > end) return n;
     auto fail = [&](int column) {
         n.value = 0;
@@ -222,18 +225,25 @@ Number DCRKNM(const std::string& card, int position, int end) {
         const char c = at(card, position);
         if (c == chars.chars[7]) break;
         if (!is_digit(c)) return fail(position);
-        value = value * 10 + (c - '0');
+        value = value * Real(10) + Real(c - '0');
         ++position;
     }
     while (position < end) {
         ++position;
-        scale = scale * 0.1;
+        scale = scale * Real(0.1);
         const char c = at(card, position);
         if (!is_digit(c)) return fail(position);
-        value = value + (c - '0') * scale;
+        value = value + Real(c - '0') * scale;
     }
-    n.value = sign * value;
+    n.value = static_cast<double>(sign * value);
     return n;
+}
+
+}  // namespace
+
+Number DCRKNM(const std::string& card, int position, int end) {
+    return program().reader_single_precision ? decode<float>(card, position, end)
+                                             : decode<double>(card, position, end);
 }
 
 void MRKERR(int number, int first, int last, const std::string& card) {

@@ -28,6 +28,9 @@ ProgramTraits traits_for(Program id) {
             t.severe_has_text = false;
             t.severe_line_on_screen = false;
             t.keyword_failure_has_text = id != Program::sorvin;
+            // SORVIN reads its section lines as written and builds numbers in single precision.
+            t.reader_upper_case = id != Program::sorvin;
+            t.reader_single_precision = id == Program::sorvin;
             break;
         case Program::murvo:
             t.name = "MURVO";

@@ -20,6 +20,8 @@ struct ProgramTraits {
     bool severe_has_text = true;       // a stopping message ends with "ABNORMALLY"
     bool severe_line_on_screen = true; // the termination line of ERROR also goes to the screen
     bool keyword_failure_has_text = true;  // CMNDIN's stop carries "ABNORMALLY"
+    bool reader_upper_case = true;         // DRDCRD works on an upper-cased copy of the card
+    bool reader_single_precision = false;  // DCRKNM builds numbers in 32-bit reals
 };
 
 const ProgramTraits& program();

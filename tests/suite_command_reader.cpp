@@ -226,3 +226,24 @@ TEST_F(ReaderFixture, MissingVocabularyStopsWithoutTextInSorvin) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReaderFixture, SorvinReadsCardsAsWrittenInSinglePrecision) {
+    suite::set_program(suite::Program::sorvin);
+    open("points 1\nPOINTS 0.35 12.26\n", kVocabulary);
+    // No upper-casing: the lower-case word is not a keyword.
+    EXPECT_TRUE(suite::DRDCRD(25).error);
+    EXPECT_NE(screen.find(" points 1"), std::string::npos);
+    const suite::Card card = suite::DRDCRD(25);
+    ASSERT_EQ(card.count, 2);
+    for (int i = 0; i < 2; ++i) {
+        // Built in 32-bit reals, so each value is a single exactly, unlike the double 0.35.
+        EXPECT_EQ(card.values[static_cast<std::size_t>(i)],
+                  static_cast<double>(static_cast<float>(card.values[static_cast<std::size_t>(i)])));
+    }
+    EXPECT_NE(card.values[0], 0.35);
+    EXPECT_FLOAT_EQ(static_cast<float>(card.values[1]), 12.26f);
+}
+
+}  // namespace
