@@ -103,14 +103,24 @@ bool XSIZE() {
     const XSECT& s = section();
     float top = -9.9e9f;
     float bottom = 9.9e9f;
+    // A point that is not a finite number cannot be placed on the sheet.
+    bool unplottable = false;
     auto take = [&](float y) {
         top = std::max(top, y);
         bottom = std::min(bottom, y);
+        unplottable = unplottable || !std::isfinite(y);
+    };
+    auto take_point = [&](float x, float y) {
+        take(y);
+        unplottable = unplottable || !std::isfinite(x);
     };
     if (l.finish_placed) {
         top = bottom = l.finish_left_y;
-        for (int i = l.finish_first; i <= l.finish_last; ++i) take(s.finish_elevation[i - 1]);
-        take(l.finish_right_y);
+        take_point(l.finish_left_x, l.finish_left_y);
+        for (int i = l.finish_first; i <= l.finish_last; ++i) {
+            take_point(s.finish_offset[i - 1], s.finish_elevation[i - 1]);
+        }
+        take_point(l.finish_right_x, l.finish_right_y);
         const BreakPointStd& f = standards().FBPSTD;
         const int ends[] = {0, s.finish_count - 1};
         for (int i : ends) {
@@ -122,9 +132,15 @@ bool XSIZE() {
         }
     }
     if (l.existing_placed) {
-        take(l.existing_left_y);
-        for (int i = l.existing_first; i <= l.existing_last; ++i) take(s.existing_elevation[i - 1]);
-        take(l.existing_right_y);
+        take_point(l.existing_left_x, l.existing_left_y);
+        for (int i = l.existing_first; i <= l.existing_last; ++i) {
+            take_point(s.existing_offset[i - 1], s.existing_elevation[i - 1]);
+        }
+        take_point(l.existing_right_x, l.existing_right_y);
+    }
+    if (unplottable) {
+        suite::ERROR(276, "XSIZE", " ", s.station, 0);
+        return true;
     }
     l.min = std::min(l.min, bottom);
     l.max = std::max(l.max, top);
