@@ -18,30 +18,12 @@
 #include "terrain/input_records.hpp"
 #include "terrain/stages.hpp"
 #include "terrain/terrain_state.hpp"
+#include "bench/bench_support.hpp"
 
 namespace {
 
 constexpr int point_count = 16000;
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void write_commands(const std::filesystem::path& path) {
-    std::ofstream out(path);
-    uint32_t seed = 2024;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) % 5000000;
-    };
-    char line[81];
-    for (int i = 0; i < point_count; ++i) {
-        const double x = 500000 + next() / 1000.0, y = 4000000 + next() / 1000.0, z = 100 + next() / 50000.0;
-        std::snprintf(line, sizeof line, "%s %.3f %.3f %.3f\n", i % 5 == 0 ? "POINTS" : "*", x, y, z);
-        out << line;
-    }
-    out << "BUILD_MODEL\n";
-}
 
 }  // namespace
 
@@ -51,7 +33,7 @@ int main() {
     fs::create_directories(dir);
     fs::current_path(dir);
     setenv("EARTHWORK_DATA", EARTHWORK_DATA_DIR, 1);
-    write_commands(dir / "input.cmd");
+    bench::write_scattered_points(dir / "input.cmd", point_count);
 
     std::string screen;
     int status = suite::run_program(suite::Program::terrain, [&] {
@@ -69,16 +51,16 @@ int main() {
         auto start = std::chrono::steady_clock::now();
         terrain::RDTMIN();
         terrain::AUTOCT();
-        const double reading = seconds_since(start);
+        const double reading = bench::seconds_since(start);
 
         start = std::chrono::steady_clock::now();
         terrain::CREPTF();
         suite::FLCLOS(u.raw_points, "SCRATCH", true);
-        const double creating = seconds_since(start);
+        const double creating = bench::seconds_since(start);
 
         start = std::chrono::steady_clock::now();
         terrain::ADZSRT();
-        const double sorting = seconds_since(start);
+        const double sorting = bench::seconds_since(start);
 
         std::printf("points read %d, kept after the sort %d\n", terrain::input_state().point_count,
                     model::model_header().NPNT);

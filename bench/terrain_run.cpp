@@ -19,12 +19,9 @@
 #include "terrain/dialogue.hpp"
 #include "terrain/stages.hpp"
 #include "terrain/terrain_state.hpp"
+#include "bench/bench_support.hpp"
 
 namespace {
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 void write_input(const std::filesystem::path& path, int count, double side, bool lines) {
     std::ofstream out(path);
@@ -88,7 +85,7 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         terrain::stage(announcement, body);
         char line[120];
-        std::snprintf(line, sizeof line, "  %-45s %8.3f s\n", announcement, seconds_since(start));
+        std::snprintf(line, sizeof line, "  %-45s %8.3f s\n", announcement, bench::seconds_since(start));
         timings += line;
     };
     const int status = suite::run_program(suite::Program::terrain, [&] {
@@ -110,7 +107,7 @@ int main(int argc, char** argv) {
         CLXFLS();
         suite::stop_normally();
     });
-    const double total = seconds_since(whole);
+    const double total = bench::seconds_since(whole);
     std::printf("terrain run on %d points (status %d): %d points, %d triangles in the model\n", count,
                 status, model::model_header().NPNT, model::model_header().NTRI);
     std::fputs(timings.c_str(), stdout);

@@ -17,31 +17,12 @@
 #include "tolm/alignment.hpp"
 #include "tolm/section_cut.hpp"
 #include "tolm/tolm_state.hpp"
+#include "bench/bench_support.hpp"
 
 namespace {
 
 constexpr int point_count = 16000;
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Scattered points over 5,000 m by 5,000 m.
-void write_points(const std::filesystem::path& path) {
-    std::ofstream out(path);
-    uint32_t seed = 2024;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) % 5000000;
-    };
-    char line[81];
-    for (int i = 0; i < point_count; ++i) {
-        const double x = 500000 + next() / 1000.0, y = 4000000 + next() / 1000.0, z = 100 + next() / 50000.0;
-        std::snprintf(line, sizeof line, "%s %.3f %.3f %.3f\n", i % 5 == 0 ? "POINTS" : "*", x, y, z);
-        out << line;
-    }
-    out << "BUILD_MODEL\n";
-}
 
 // 1,001 stations 4 m apart along a diagonal alignment well inside the survey, 50 m each side.
 void write_alignment(const std::filesystem::path& path) {
@@ -60,7 +41,7 @@ int main() {
     const fs::path dir = fs::temp_directory_path() / ("bench_tolm_sections." + std::to_string(::getpid()));
     fs::create_directories(dir);
     fs::current_path(dir);
-    write_points(dir / "input.cmd");
+    bench::write_scattered_points(dir / "input.cmd", point_count);
     write_alignment(dir / "road.tlm");
 
     auto start = std::chrono::steady_clock::now();
@@ -70,7 +51,7 @@ int main() {
         std::fprintf(stderr, "terrain failed, see %s/terrain.out\n", dir.c_str());
         return 1;
     }
-    const double building = seconds_since(start);
+    const double building = bench::seconds_since(start);
 
     setenv("EARTHWORK_DATA", EARTHWORK_DATA_DIR, 1);
     std::string screen;
@@ -87,11 +68,11 @@ int main() {
 
         start = std::chrono::steady_clock::now();
         tolm::RDXNPT();
-        const double reading = seconds_since(start);
+        const double reading = bench::seconds_since(start);
 
         start = std::chrono::steady_clock::now();
         tolm::CUTXRS();
-        const double cutting = seconds_since(start);
+        const double cutting = bench::seconds_since(start);
 
         std::printf("model: %d points, %d triangles (built in %.3f s)\n", model::model_header().NPNT,
                     model::model_header().NTRI, building);
