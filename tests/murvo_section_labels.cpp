@@ -587,4 +587,63 @@ TEST_F(LabelTest, NonNumericElevationsAreNotDrawn) {
     EXPECT_FALSE(layout().placed);
 }
 
+// Pairs drawn after the metafile's opening: "m" or "d" with the sheet x, and the pens selected.
+struct Trace {
+    std::vector<std::pair<char, float>> pairs;
+    std::vector<int> pens;
+};
+
+Trace trace_of(const std::vector<Element>& elements) {
+    Trace t;
+    for (const Element& e : elements) {
+        if (e.is_pair()) {
+            t.pairs.emplace_back(e.is_draw() ? 'd' : 'm',
+                                 static_cast<float>(e.x()) * SHEET_UNITS_PER_WORD);
+        } else if (e.header == 0xC501) {
+            t.pens.push_back(e.words.at(0));
+        }
+    }
+    return t;
+}
+
+// Existing ground from offset -1 through 0.1 to 1 (sheet x 17, 18.1, 19) in dash pattern 2
+// (0.5 drawn, 0.1 skipped, 0.1 drawn, 0.1 skipped): the pattern runs on across the middle
+// point instead of starting again there.
+TEST_F(LabelTest, DashedGroundLineRunsOnAcrossItsPoints) {
+    existing({-1, 0.1f, 1}, {0, 0, 0});
+    standards().EXGSTD.line_style = 2;
+    ASSERT_FALSE(MFOPEN(30, "T.MF"));
+    ASSERT_FALSE(CMPSIZ());
+    PLTXS();
+    const Trace t = trace_of(drawn());
+    const std::vector<std::pair<char, float>> want = {
+        {'m', 17.0f}, {'d', 17.5f}, {'m', 17.6f}, {'d', 17.7f}, {'m', 17.8f}, {'d', 18.1f},
+        {'d', 18.3f}, {'m', 18.4f}, {'d', 18.5f}, {'m', 18.6f}, {'d', 19.0f},
+    };
+    ASSERT_EQ(t.pairs.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(t.pairs[i].first, want[i].first);
+        EXPECT_NEAR(t.pairs[i].second, want[i].second, 0.005);
+    }
+    EXPECT_EQ(t.pens, std::vector<int>{1});
+}
+
+// Finish ground plotted and the existing ground absent: only the finish line (pen 2) is drawn.
+TEST_F(LabelTest, FinishGroundAloneDrawsOnlyTheFinishLine) {
+    finish({-2, 2}, {5, 5});
+    ASSERT_FALSE(MFOPEN(30, "T.MF"));
+    ASSERT_FALSE(CMPSIZ());
+    PLTXS();
+    const Trace t = trace_of(drawn());
+    const std::vector<std::pair<char, float>> want = {
+        {'m', 16.0f}, {'d', 16.0f}, {'d', 20.0f}, {'d', 20.0f}};
+    ASSERT_EQ(t.pairs.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(t.pairs[i].first, want[i].first);
+        EXPECT_NEAR(t.pairs[i].second, want[i].second, 0.005);
+    }
+    EXPECT_EQ(t.pens, std::vector<int>{2});
+}
+
 }  // namespace
