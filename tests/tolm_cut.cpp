@@ -163,6 +163,21 @@ TEST_F(Cut, LeftEndBeyondTheCentreKeepsOffsetsPositive) {
     expect_offsets(offsets(), {5, 7, 13, 17, 18});
 }
 
+// A section to the left only (right extent 0) along y = 4: the points left of the centre keep
+// their negative offsets, whatever the axis the section runs along.
+TEST_F(Cut, SectionToTheLeftOnlyHasNegativeOffsets) {
+    open_grid(5, 10.0f);
+    ASSERT_TRUE(cut({0, 4}, {-15, 4}, {0, 4}));
+    expect_offsets(offsets(), {-15, -10, -6, 0});
+    const float x[] = {-15, -10, -6, 0};
+    for (std::size_t i = 0; i < points.size(); ++i) EXPECT_NEAR(points[i].elevation, ground(x[i], 4), 1e-3);
+    // The same along x = 4 (heading east, the left end to the north).
+    ASSERT_TRUE(cut({4, 0}, {4, 15}, {4, 0}));
+    // Down from y = 15: the diagonals y = x + 10 and y = x at y = 14 and 4, the grid line y = 10,
+    // the centre.
+    expect_offsets(offsets(), {-15, -14, -10, -4, 0});
+}
+
 TEST_F(Cut, SectionStopsAtOneHundredPoints) {
     open_grid(61, 1.0f);  // x and y from -30 to 30
     // y = 0.4 from -29.5 to 29.5 crosses 59 vertical lines and 59 diagonals.

@@ -249,8 +249,13 @@ bool PUTXPT(P3 p) {
     const P2 left{line.lx, line.ly};
     const P2 right{line.rx, line.ry};
     float offset = DIST2(p.x, p.y, centre.x, centre.y);
-    // Once clipping has moved the left end past the centre, no point lies on the left.
-    const bool left_beyond_centre = LWSID(right, centre, left);
+    // Once clipping has moved the left end past the centre, no point lies on the left. A right
+    // end at the centre (a section to the left only) has no extent to lie between: the left end
+    // is then beyond the centre only when it is at the centre too.
+    const bool right_at_centre = right.x == centre.x && right.y == centre.y;
+    const bool left_beyond_centre = right_at_centre
+                                        ? left.x == centre.x && left.y == centre.y
+                                        : LWSID(right, centre, left);
     if (!left_beyond_centre && LWSID(left, centre, P2{p.x, p.y}) && offset > 0) offset = -offset;
     const auto i = static_cast<std::size_t>(s.count);
     s.offsets[i] = offset;
