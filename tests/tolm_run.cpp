@@ -230,6 +230,14 @@ TEST_F(Writer, FourPointsContinueOnASecondLine) {
                   "*" + std::string(17, ' ') + " 123456.78     -4.00"}));
 }
 
+// Values that round to zero with two decimals show as 0.00, the station too: 0.005 in single
+// precision is 0.00499999989, 0.0051 is above the half.
+TEST_F(Writer, ValuesThatRoundToZeroShowNoSign) {
+    EXPECT_EQ(write(false, -0.004f, {{-0.005f, -0.001f}, {0.005f, -0.0051f}}),
+              (std::vector<std::string>{
+                  "EXIST         0.00      0.00      0.00      0.00     -0.01"}));
+}
+
 TEST_F(Writer, ShortSectionStopsAfterItsLastPair) {
     EXPECT_EQ(write(false, 1000, {{0, 7}}), (std::vector<std::string>{"EXIST      1000.00      0.00      7.00"}));
 }

@@ -16,7 +16,12 @@ namespace {
 constexpr int pairs_per_line = 3;
 
 // A value that shows as zero with two decimals is written as zero, never as "-0.00".
-double shown(float value) { return std::fabs(value) < 0.005f ? 0.0 : static_cast<double>(value); }
+// The test is made on the value as written: -0.005f is just above -0.005 and would show as
+// "-0.00".
+double shown(float value) {
+    const double v = static_cast<double>(value);
+    return std::fabs(v) < 0.005 ? 0.0 : v;
+}
 
 void write_layout(const char* layout, const std::vector<suite::LayoutValue>& values) {
     const auto lines = suite::apply_layout(layout, values);
@@ -29,7 +34,7 @@ void write_layout(const char* layout, const std::vector<suite::LayoutValue>& val
 void WRTSEC() {
     const XSPNTS& s = section_points();
     const std::string label = alignment().finish ? "FINISH  " : "EXIST   ";
-    std::vector<suite::LayoutValue> values{label, static_cast<double>(section_line().station)};
+    std::vector<suite::LayoutValue> values{label, shown(section_line().station)};
     const int count = s.count;
     int i = 0;
     auto add_pairs = [&](int up_to) {
