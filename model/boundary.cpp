@@ -14,7 +14,27 @@ TMBND boundary_record;
 
 constexpr int boundary_keywords = 6;  // INVERSE NE NW SE SW CLOSE
 constexpr int too_few_vertices = 212;
+constexpr int coordinate_too_large = 213;
 constexpr int wrong_keyword_file = 214;
+
+// A vertex farther out than this has no meaning in single precision (nor does it fit one);
+// it is refused, as input points are.
+constexpr double largest_coordinate = 1.0E15;
+
+// Stores (x, y) as the vertex after the last one, or refuses it. Returns the error flag.
+bool add_vertex(double x, double y, const char* routine) {
+    TMBND& b = boundary_record;
+    for (double v : {x, y}) {
+        if (!(std::fabs(v) <= largest_coordinate)) {
+            suite::ERROR(coordinate_too_large, routine, " ", static_cast<float>(v), 0);
+            return true;
+        }
+    }
+    ++b.NB;
+    b.XB[static_cast<std::size_t>(b.NB)] = static_cast<float>(x);
+    b.YB[static_cast<std::size_t>(b.NB)] = static_cast<float>(y);
+    return false;
+}
 
 double value(const suite::Card& card, int position) {
     if (position < 1 || position > static_cast<int>(card.values.size())) return 0.0;
@@ -58,10 +78,7 @@ bool leg(const suite::Card& card, Quadrant quadrant, const char* routine, const 
         case Quadrant::SW: a = (270.0f - bearing) * radians_per_degree; break;
     }
     const auto last = static_cast<std::size_t>(b.NB);
-    b.XB[last + 1] = static_cast<float>(b.XB[last] + d * std::cos(a));
-    b.YB[last + 1] = static_cast<float>(b.YB[last] + d * std::sin(a));
-    ++b.NB;
-    return false;
+    return add_vertex(b.XB[last] + d * std::cos(a), b.YB[last] + d * std::sin(a), routine);
 }
 
 }  // namespace
@@ -83,9 +100,7 @@ bool DEFBND(const suite::Card& start, int maximum, BoundaryBias bias) {
         report(28, "DEFBND", "DEFINE_BOUNDARY");
         return true;
     }
-    b.XB[2] = static_cast<float>(value(start, 1) + bias.x);
-    b.YB[2] = static_cast<float>(value(start, 2) + bias.y);
-    b.NB = 2;
+    if (add_vertex(value(start, 1) + bias.x, value(start, 2) + bias.y, "DEFBND")) return true;
     int cards = 1;
     bool failed = false;
     for (;;) {
@@ -136,10 +151,7 @@ bool NVRSBD(const suite::Card& card, BoundaryBias bias) {
         report(66, "NVRSBD", " ");
         return true;
     }
-    ++b.NB;
-    b.XB[static_cast<std::size_t>(b.NB)] = static_cast<float>(value(card, 1) + bias.x);
-    b.YB[static_cast<std::size_t>(b.NB)] = static_cast<float>(value(card, 2) + bias.y);
-    return false;
+    return add_vertex(value(card, 1) + bias.x, value(card, 2) + bias.y, "NVRSBD");
 }
 
 bool NEBD(const suite::Card& card) { return leg(card, Quadrant::NE, "NEBD", "NE", "NE"); }

@@ -94,6 +94,17 @@ TEST(TerrainBoundary, RefusedCards) {
          " ***ERROR*** bad number in the field marked", 3, true},
         {"unknown word", "DEFINE_BOUNDARY 0 0\nPOINTS 5 0 1\nINVERSE 5 0\nINVERSE 5 5\nCLOSE\n",
          " ***ERROR*** unrecognised command", 3, true},
+        {"start point beyond any survey", "DEFINE_BOUNDARY 10000000000000000 0\n",
+         " ***ERROR*** coordinate too large, point refused:  0.10000E+17", 0, false},
+        {"INVERSE beyond any survey",
+         "DEFINE_BOUNDARY 0 0\nINVERSE 0 -10000000000000000\nINVERSE 5 0\nINVERSE 5 5\nCLOSE\n",
+         " ***ERROR*** coordinate too large, point refused: -0.10000E+17", 3, true},
+        {"leg beyond any survey",
+         "DEFINE_BOUNDARY 0 0\nNE 10000000000000000 90\nINVERSE 5 0\nINVERSE 5 5\nCLOSE\n",
+         " ***ERROR*** coordinate too large, point refused:  0.10000E+17", 3, true},
+        {"bias takes the start point beyond any survey",
+         "SET_BIAS 999999999999999 0 0\nDEFINE_BOUNDARY 2 0\n",
+         " ***ERROR*** coordinate too large, point refused:  0.10000E+16", 0, false},
     };
     for (const Case& c : cases) {
         InputRun run;
