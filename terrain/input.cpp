@@ -222,6 +222,13 @@ bool NEXTPT(double X, double Y, double Z, int list_file, int line) {
         suite::ERROR(too_many_parts, "NEXTPT", " ", d, 0);
         return true;
     }
+    if (in.numbers_exhausted) {
+        // Every part would be refused: skip the splitting, which could take long.
+        in.prev_x = X;
+        in.prev_y = Y;
+        in.prev_z = Z;
+        return false;
+    }
     const auto n = static_cast<int16_t>(static_cast<int>(parts) + 1);
     const double step_x = (X - in.prev_x) / n;
     const double step_y = (Y - in.prev_y) / n;
