@@ -65,13 +65,38 @@ struct OuterPoint {
 };
 
 // The point after `from` on the outer edge. A link to no point means the chain is broken and
-// the walk could never end: the run ends instead.
+// the walk could never end: the run ends instead, and the broken model goes with it.
 int chain_step(int from, int to) {
     if (to < 1 || to > model::model_header().NPNT) {
-        suite::ERROR(223, "BNDFIL", "", 0.0f, static_cast<int16_t>(from));
-        suite::stop_abnormally();
+        abandon_model(223, "BNDFIL", "", static_cast<int16_t>(from));
     }
     return to;
+}
+
+// The fan the sweep made must be a mesh that filling can work on. With two directions only,
+// its first and closing triangles are the same three points; and when the points lie to one
+// side of the centre so that the closing triangle outweighs the rest, the outer edge runs
+// the wrong way round and filling would fold the mesh shut. Either ends the run with no model.
+void check_fan() {
+    const model::TMHEAD& head = model::model_header();
+    const int start = chain_step(0, head.BSTART);
+    model::WorkPoint from = model::REDPNT(start);
+    int point = start;
+    int turns = 0;        // changes of direction along the outer edge
+    double area2 = 0.0;   // twice the signed area it encloses
+    for (int steps = 0;; ++steps) {
+        if (steps >= head.NPNT) abandon_model(223, "BNDFIL", "", static_cast<int16_t>(point));
+        const int next = chain_step(point, from.PNEXT);
+        const model::WorkPoint to = model::REDPNT(next);
+        if (to.ANGLE != from.ANGLE) ++turns;
+        area2 += static_cast<double>(from.X) * to.Y - static_cast<double>(to.X) * from.Y;
+        point = next;
+        from = to;
+        if (point == start) break;
+    }
+    if (turns < 3) abandon_model(224, "BNDFIL", "", 0);
+    // Walked along PNEXT the outer edge turns clockwise: its signed area is negative.
+    if (area2 >= 0.0) abandon_model(225, "BNDFIL", "", 0);
 }
 
 OuterPoint outer_point(int number) { return OuterPoint{number, model::REDPNT(number)}; }
@@ -132,6 +157,7 @@ int fill_pass() {
 }  // namespace
 
 void BNDFIL() {
+    check_fan();
     while (fill_pass() > 0) {
     }
 }

@@ -161,18 +161,50 @@ TEST(BoundaryFill, OuterEdgeConvexWithoutBoundary) {
     }
 }
 
-TEST(BoundaryFill, TwoPointsBesidesTheCentre) {
-    // Two points always leave a gap of a half turn or more: the fan is one triangle and its
-    // clockwise twin, back to back. The filling finds no notch and ends.
+TEST(BoundaryFill, FanThatFoldsOverEndsTheRun) {
+    struct Case {
+        const char* what;
+        std::vector<Planar> points;
+        const char* message;
+    };
+    const Case cases[] = {
+        // Triangles (1,2,3) and (1,3,2): the same three points back to back.
+        {"two points besides the centre", {{5, 0, 0}, {-5, 1, 0}},
+         "all points lie on two rays from the centre"},
+        // (1,2,5) and (1,5,2) with the queued ray triangles on edge 2-5.
+        {"three points on one ray and one off it", {{2, 0, 0}, {4, 0, 0}, {6, 0, 0}, {0, 5, 0}},
+         "all points lie on two rays from the centre"},
+        {"a line through the centre", {{2, 0, 0}, {4, 0, 0}, {-2, 0, 0}},
+         "all points lie on two rays from the centre"},
+        // Walking 4 (0,10), 3 (2,2), 2 (10,0) and back: twice the area is -20 - 20 + 100 > 0,
+        // the outer edge runs anticlockwise; filling at 3 would close the mesh over 2-4.
+        {"the middle point nearer the centre than the chord", {{10, 0, 0}, {2, 2, 0}, {0, 10, 0}},
+         "points to one side of the centre fold the mesh over"},
+    };
+    for (const auto& c : cases) {
+        MeshRun run;
+        run.set_points(c.points);
+        terrain::RSA();
+        EXPECT_EQ(stop_text([] { terrain::BNDFIL(); }), "ABNORMALLY") << c.what;
+        EXPECT_NE(run.screen.find(c.message), std::string::npos) << c.what << "\n" << run.screen;
+        EXPECT_NE(run.screen.find("BNDFIL"), std::string::npos) << c.what;
+        EXPECT_FALSE(run.exists("M.HED")) << c.what;
+        EXPECT_FALSE(run.exists("M.TRI")) << c.what;
+        EXPECT_FALSE(run.exists("TMPPTF")) << c.what;
+    }
+}
+
+TEST(BoundaryFill, HalfPlaneKeepsItsClockwiseTriangle) {
+    // 2 (10,0), 3 (10,10), 4 (0,10): the closing triangle (1,4,2) spans the gap of three
+    // quarter turns and is clockwise; the outer edge 4-3-2 turns right everywhere, so nothing
+    // is filled and the mesh stays as swept.
     MeshRun run;
-    run.set_points({{5, 0, 0}, {-5, 1, 0}});
+    run.set_points({{10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
     terrain::RSA();
     terrain::BNDFIL();
-    EXPECT_EQ(model::model_header().NTRI, 2);
-    EXPECT_EQ(as_list(run.triangle(1)), (std::vector<int>{1, 2, 3, 2, 0, 2}));
-    EXPECT_EQ(as_list(run.triangle(2)), (std::vector<int>{1, 3, 2, 1, 0, 1}));
-    EXPECT_EQ(run.work(2).PNEXT, 3);
-    EXPECT_EQ(run.work(3).PNEXT, 2);
+    ASSERT_EQ(model::model_header().NTRI, 3);
+    EXPECT_EQ(as_list(run.triangle(3)), (std::vector<int>{1, 4, 2, 2, 0, 1}));
+    EXPECT_EQ(model_check::describe(model_check::mesh_problems(run.work_mesh())), "");
 }
 
 TEST(BoundaryFill, FillStopsBeforeTriangleNumbersWrap) {
@@ -225,4 +257,7 @@ TEST(BoundaryFill, BrokenChainEndsTheRun) {
     EXPECT_EQ(stop_text([] { terrain::BNDFIL(); }), "ABNORMALLY");
     EXPECT_NE(run.screen.find("outer edge chain broken after point      4"), std::string::npos)
         << run.screen;
+    EXPECT_FALSE(run.exists("M.HED"));
+    EXPECT_FALSE(run.exists("M.TRI"));
+    EXPECT_FALSE(run.exists("TMPPTF"));
 }
