@@ -150,14 +150,32 @@ void rectangle(int pen, float left, float bottom, float right, float top) {
 
 UNITS& units() { return unit_numbers; }
 
+namespace {
+
+// Whether the hundreds of a station fit the 16-bit hundreds (false for a value that is not a
+// number).
+bool hundreds_fit(float station) {
+    const float hundreds = std::trunc(station / 100.0f);
+    return hundreds >= -32768.0f && hundreds <= 32767.0f;
+}
+
+}  // namespace
+
 Station STAT(float station) {
     Station s;
-    s.hundreds = static_cast<int16_t>(std::trunc(station / 100.0f));
+    // Hundreds beyond 16 bits are limited rather than converted out of range.
+    const float hundreds = std::trunc(station / 100.0f);
+    s.hundreds = hundreds_fit(station) ? static_cast<int16_t>(hundreds)
+                 : hundreds > 0.0f     ? int16_t{32767}
+                 : hundreds < 0.0f     ? int16_t{-32768}
+                                       : int16_t{0};
     s.remainder = std::fabs(static_cast<float>(s.hundreds) * 100.0f - station);
     return s;
 }
 
 std::string station_text(float station) {
+    // A station whose hundreds do not fit shows both fields as asterisks.
+    if (!hundreds_fit(station)) return std::string(5, '*') + "+" + std::string(5, '*');
     const Station s = STAT(station);
     const std::string hundreds = station < 0.0f && s.hundreds == 0
                                      ? suite::fmt_A("-0", 5)

@@ -30,7 +30,8 @@ struct Station {
 };
 Station STAT(float station);
 // The station as shown on the screen and the sheet: hundreds in 5 columns, "+", remainder in
-// 5 columns with 2 decimals. A station between -100 and 0 keeps its sign ("  -0+50.00").
+// 5 columns with 2 decimals. A station between -100 and 0 keeps its sign ("   -0+50.00");
+// one whose hundreds do not fit 16 bits, or that is not a number, shows "*****+*****".
 std::string station_text(float station);
 
 struct Range {

@@ -33,6 +33,10 @@ TEST(MurvoStation, HundredsAndRemainder) {
         {1205.5f, 12, "   12+ 5.50"},
         {99.996f, 0, "    0+*****"},  // a remainder that does not fit 5 columns
         {100.0f, 1, "    1+ 0.00"},
+        {3276750.0f, 32767, "32767+50.00"},  // the largest 16-bit hundreds
+        {-3276800.0f, -32768, "*****+ 0.00"},  // fits 16 bits, not the 5 columns
+        {5.0e6f, 32767, "*****+*****"},       // hundreds beyond 16 bits
+        {-1.0e30f, -32768, "*****+*****"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(STAT(c.station).hundreds, c.hundreds) << c.station;
@@ -40,6 +44,8 @@ TEST(MurvoStation, HundredsAndRemainder) {
     }
     EXPECT_NEAR(STAT(1234.56f).remainder, 34.56f, 1e-4);
     EXPECT_NEAR(STAT(-1234.56f).remainder, 34.56f, 1e-4);
+    EXPECT_EQ(STAT(std::nanf("")).hundreds, 0);
+    EXPECT_EQ(station_text(std::nanf("")), "*****+*****");
 }
 
 std::vector<std::string> lines_of(const std::string& screen) {
