@@ -1,5 +1,7 @@
 #include "murvo/standards_file.hpp"
 
+#include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,30 @@ Standards the_standards;
 
 using suite::RecordReader;
 
-void get(RecordReader& r, SheetStd& s) {
+// Reads the fields of the groups and notes whether every real read was a finite number: the
+// standards place and repeat drawing by these values, and a value that is not a number would
+// make that never end.
+class FieldReader {
+public:
+    explicit FieldReader(std::span<const uint8_t> record) : r_(record) {}
+    float f32() {
+        const float v = r_.f32();
+        finite_ = finite_ && std::isfinite(v);
+        return v;
+    }
+    // A real the dialogue always replaces, which may hold anything.
+    float replaced_f32() { return r_.f32(); }
+    int16_t i16() { return r_.i16(); }
+    bool flag() { return r_.flag(); }
+    void skip(std::size_t n) { r_.skip(n); }
+    bool finite() const { return finite_; }
+
+private:
+    RecordReader r_;
+    bool finite_ = true;
+};
+
+void get(FieldReader& r, SheetStd& s) {
     s.width = r.f32();
     s.height = r.f32();
     s.frame_left = r.f32();
@@ -29,14 +54,14 @@ void get(RecordReader& r, SheetStd& s) {
     s.frame = r.flag();
     s.frame_pen = r.i16();
     r.skip(14);
-    s.centreline = r.f32();
-    s.horizontal_scale = r.f32();
-    s.vertical_scale = r.f32();
+    s.centreline = r.replaced_f32();
+    s.horizontal_scale = r.replaced_f32();
+    s.vertical_scale = r.replaced_f32();
     r.skip(8);
     s.automatic_centreline = r.flag();
 }
 
-void get(RecordReader& r, VerticalStripStd& s) {
+void get(FieldReader& r, VerticalStripStd& s) {
     s.line = r.flag();
     s.line_pen = r.i16();
     s.line_x = r.f32();
@@ -51,7 +76,7 @@ void get(RecordReader& r, VerticalStripStd& s) {
     s.on = r.flag();
 }
 
-void get(RecordReader& r, HorizontalStripStd& s) {
+void get(FieldReader& r, HorizontalStripStd& s) {
     s.line = r.flag();
     s.line_pen = r.i16();
     s.line_y = r.f32();
@@ -66,7 +91,7 @@ void get(RecordReader& r, HorizontalStripStd& s) {
     s.on = r.flag();
 }
 
-void get(RecordReader& r, StationLabelStd& s) {
+void get(FieldReader& r, StationLabelStd& s) {
     s.station = r.flag();
     s.station_pen = r.i16();
     s.station_height = r.f32();
@@ -79,7 +104,7 @@ void get(RecordReader& r, StationLabelStd& s) {
     s.word_y = r.f32();
 }
 
-void get(RecordReader& r, CentrelineStd& s) {
+void get(FieldReader& r, CentrelineStd& s) {
     s.line = r.flag();
     s.line_y1 = r.f32();
     s.line_y2 = r.f32();
@@ -96,7 +121,7 @@ void get(RecordReader& r, CentrelineStd& s) {
     s.elevation_x = r.f32();
 }
 
-void get(RecordReader& r, GroundStd& s) {
+void get(FieldReader& r, GroundStd& s) {
     s.plot = r.flag();
     s.line_pen = r.i16();
     s.line_style = r.i16();
@@ -107,7 +132,7 @@ void get(RecordReader& r, GroundStd& s) {
     s.marker_angle = r.f32();
 }
 
-void get(RecordReader& r, SlopeStd& s) {
+void get(FieldReader& r, SlopeStd& s) {
     s.write = r.flag();
     s.decimals = r.i16();
     s.pen = r.i16();
@@ -115,7 +140,7 @@ void get(RecordReader& r, SlopeStd& s) {
     s.distance = r.f32();
 }
 
-void get(RecordReader& r, DitchStd& s) {
+void get(FieldReader& r, DitchStd& s) {
     s.line = r.flag();
     s.line_y1 = r.f32();
     s.line_y2 = r.f32();
@@ -136,7 +161,7 @@ void get(RecordReader& r, DitchStd& s) {
     s.symbol = r.flag();
 }
 
-void get(RecordReader& r, BreakPointStd& s) {
+void get(FieldReader& r, BreakPointStd& s) {
     s.line = r.flag();
     s.line_y1 = r.f32();
     s.line_pen = r.i16();
@@ -155,14 +180,15 @@ void get(RecordReader& r, BreakPointStd& s) {
 }
 
 // Only the patterns come from the file; the dash state stays as it is.
-void get(RecordReader& r, LineStyleStd& s) {
+void get(FieldReader& r, LineStyleStd& s) {
     for (int16_t& c : s.count) c = r.i16();
     for (auto& pattern : s.element)
         for (int16_t& e : pattern) e = r.i16();
 }
 
-void decode(std::span<const uint8_t> record, Standards& s) {
-    RecordReader r(record);
+// Loads the groups; returns false when a real of them is not a finite number.
+bool decode(std::span<const uint8_t> record, Standards& s) {
+    FieldReader r(record);
     get(r, s.SHEET);
     get(r, s.LFTVSC);
     get(r, s.RGTVSC);
@@ -177,6 +203,7 @@ void decode(std::span<const uint8_t> record, Standards& s) {
     get(r, s.FGSTD);
     get(r, s.SECSCL);
     get(r, s.LSTYLE);
+    return r.finite();
 }
 
 // The next record, or false at end of file and on a badly framed record (which the file
@@ -210,10 +237,14 @@ bool REDSTD(int format_unit) {
         suite::ERROR(152, "REDSTD", " ", 0.0f, 0);
         return true;
     }
-    decode(record, the_standards);
+    const bool finite = decode(record, the_standards);
 
     if (version != FORMAT_VERSION) {
         suite::ERROR(151, "REDSTD", " ", 0.0f, version);
+        return true;
+    }
+    if (!finite) {
+        suite::ERROR(277, "REDSTD", " ", 0.0f, 0);
         return true;
     }
     return false;

@@ -199,7 +199,7 @@ void reset_standards();
 void GETSTD(int keyboard, int screen, int format_unit);
 
 // Reads both records of the open FORMAT file into the shared groups; returns true on failure
-// (messages 151, 152).
+// (messages 151, 152, and 277 for a real of the groups that is not a finite number).
 bool REDSTD(int format_unit);
 
 }  // namespace murvo

@@ -2,7 +2,9 @@
 // checks, and the file-name dialogue.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -170,6 +172,43 @@ TEST_F(StandardsTest, Version256IsRejectedAfterBothRecordsWereRead) {
     EXPECT_NE(screen.find("version   256 is not 257"), std::string::npos) << screen;
     EXPECT_NE(screen.find("REDSTD"), std::string::npos);
     EXPECT_EQ(standards().SHEET.width, 48.0f);  // the groups stay loaded
+}
+
+TEST_F(StandardsTest, ARealThatIsNotFiniteIsRejected) {
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case { const char* what; int at; float value; bool rejected; };
+    const Case cases[] = {
+        {"sheet width not a number", 0, nan, true},
+        {"frame left minus infinity", 8, -inf, true},
+        {"tick start infinite", GroupOffsets::BOTSCL + 16, inf, true},
+        {"marker height not a number", GroupOffsets::FGSTD + 16, nan, true},
+        {"section strip number y", GroupOffsets::SECSCL + 34, nan, true},
+        // The centreline and the scales are always replaced by the dialogue.
+        {"centreline", 54, nan, false},
+        {"horizontal scale", 58, inf, false},
+        {"vertical scale", 62, nan, false},
+        {"a very large value", 16, 3.0e38f, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> record =
+            murvo_fixtures::encode_standards(murvo_fixtures::sample_standards());
+        put_f32(record, c.at, c.value);
+        murvo_fixtures::write_standards_records(dir / "STD.FMT",
+                                                murvo_fixtures::version_record(257), record);
+        restart("");
+        EXPECT_EQ(read("STD.FMT"), c.rejected) << c.what;
+        EXPECT_EQ(screen.find("not finite") != std::string::npos, c.rejected) << c.what << screen;
+    }
+    // A wrong version is reported before the values.
+    std::vector<uint8_t> record = murvo_fixtures::encode_standards(Standards{});
+    put_f32(record, 0, nan);
+    murvo_fixtures::write_standards_records(dir / "STD.FMT", murvo_fixtures::version_record(256),
+                                            record);
+    restart("");
+    EXPECT_TRUE(read("STD.FMT"));
+    EXPECT_NE(screen.find("is not 257"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("not finite"), std::string::npos) << screen;
 }
 
 TEST_F(StandardsTest, ShortOrMissingRecordsAreRejected) {
