@@ -255,3 +255,22 @@ TEST(BreakLines, ForcingStopsBeforeANumberWouldPass32767) {
         }
     }
 }
+
+TEST(BreakLines, BothUpdatesOfOneOutsideTriangleSurvive) {
+    ForceRun run;
+    // PA PC PE PD PB = 1 2 3 4 5, TB = PC PA PD. PD lies inside PA PC PE, so the triangle
+    // PA PE PD is the neighbour of TB across PA-PD and of TB2 across PE-PD. A-B crosses
+    // PC-PD at (1.875, 5.625) and PC-PE at (2.5, 7.5).
+    run.set_mesh({{0, 0, 0}, {0, 10, 50}, {10, 0, 50}, {3, 3, 50}, {4, 12, 16}},
+                 {{2, 1, 4}, {4, 3, 2}, {1, 3, 4}, {2, 3, 5}});
+    run.paths({{1, 1}, {1, 5}});
+    terrain::PTHFIX();
+    EXPECT_EQ(lines_of(run.screen), result_lines(4, 2));
+    // The first split makes triangles 5 (PA PD PF) and 6 (PE PD PF): both edges of triangle
+    // 3 at PD now face them.
+    EXPECT_EQ(words(run.triangle(3)), (std::array<int, 6>{1, 3, 4, 0, 6, 5}));
+    EXPECT_NEAR(run.point(6).Z, 7.5f, 1e-4);
+    EXPECT_NEAR(run.point(7).Z, 10.0f, 1e-4);
+    EXPECT_TRUE(run.has_edge(1, 6) && run.has_edge(6, 7) && run.has_edge(7, 5));
+    EXPECT_EQ(run.problems(), "");
+}
