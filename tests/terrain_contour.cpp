@@ -58,6 +58,10 @@ TEST(ContourFix, CasesThatChangeNothing) {
     };
     const Case cases[] = {
         {"chord on the outer edge", bend({0, -4, 0}), {{1, 3, 2}}, line(1, {1, 2, 3})},
+        // Two flat triangles: the first one's chord is inside (its quadrilateral is convex),
+        // the second one's chord 1-4 is on the outer edge, so the whole chain stays.
+        {"chain reaching the outer edge", {{0, 0, 7}, {2, 3, 7}, {4, 2, 7}, {4, -2, 7}},
+         {{1, 3, 2}, {1, 4, 3}}, line(1, {1, 2, 3, 4})},
         {"not strictly convex", bend({12, -1, 0}), {{1, 3, 2}, {3, 1, 4}}, line(1, {1, 2, 3})},
         {"no such triangle", bend({0, -4, 0}), {{1, 3, 2}, {3, 1, 4}}, line(1, {1, 2, 4})},
         {"line of two points", bend({0, -4, 0}), {{1, 3, 2}, {3, 1, 4}}, line(1, {1, 2})},
