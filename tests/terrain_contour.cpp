@@ -114,6 +114,22 @@ TEST(ContourFix, ChainIsSwappedBackFromItsLastTriangle) {
     }
 }
 
+TEST(ContourFix, NextWindowStartsAtTheLastPositionOfTheChain) {
+    ForceRun run;
+    // A zigzag contour p1..p5 = 1..5 with Q = 6 below it: p1 p3 p2 and p3 p5 p4 are flat, each
+    // with a convex quadrilateral across its chord. The second begins at the first one's last
+    // position, p3.
+    run.set_mesh({{-10, 0, 7}, {-5, 2, 7}, {0, 0, 7}, {5, 2, 7}, {10, 0, 7}, {0, -5, 0}},
+                 {{1, 3, 2}, {3, 5, 4}, {1, 6, 3}, {3, 6, 5}, {2, 3, 4}});
+    run.contours(line(1, {1, 2, 3, 4, 5}));
+    terrain::CONFIX();
+    EXPECT_EQ(lines_of(run.screen), std::vector<std::string>{result_line(2)});
+    EXPECT_FALSE(run.has_edge(1, 3));
+    EXPECT_FALSE(run.has_edge(3, 5));
+    EXPECT_TRUE(run.has_edge(2, 6) && run.has_edge(4, 6));
+    EXPECT_EQ(run.problems(), "");
+}
+
 TEST(ContourFix, LineQueueStreamsLongLinesWithoutRepeatingAPoint) {
     ForceRun run;
     std::vector<ListEntry> records;
