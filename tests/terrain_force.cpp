@@ -274,3 +274,23 @@ TEST(BreakLines, BothUpdatesOfOneOutsideTriangleSurvive) {
     EXPECT_TRUE(run.has_edge(1, 6) && run.has_edge(6, 7) && run.has_edge(7, 5));
     EXPECT_EQ(run.problems(), "");
 }
+
+TEST(BreakLines, SegmentThroughAVertexStopsThere) {
+    ForceRun run;
+    // A B C D E F G = 1..7. A-B crosses C-D at (-2, 0), then runs exactly through E: the
+    // crossing is split, the rest E-B is left as it is, and nothing is reported.
+    run.set_mesh({{-4, 0, 0}, {4, 0, 8}, {-2, 5, 50}, {-2, -5, 50}, {0, 0, 50}, {2, 5, 50},
+                  {2, -5, 50}},
+                 {{1, 4, 3}, {4, 5, 3}, {4, 7, 5}, {5, 6, 3}, {5, 7, 6}, {7, 2, 6}});
+    run.paths({{1, 1}, {1, 2}});
+    terrain::PTHFIX();
+    EXPECT_EQ(lines_of(run.screen), result_lines(2, 1));
+    const auto pf = run.point(8);
+    EXPECT_EQ(pf.X, -2.0f);
+    EXPECT_EQ(pf.Y, 0.0f);
+    EXPECT_EQ(pf.Z, 2.0f);
+    EXPECT_EQ(run.point(5).Z, 50.0f);
+    EXPECT_TRUE(run.has_edge(1, 8) && run.has_edge(8, 5));
+    EXPECT_FALSE(run.has_edge(5, 2));
+    EXPECT_EQ(run.problems(), "");
+}
