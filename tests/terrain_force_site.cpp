@@ -176,7 +176,7 @@ TEST(ForceSite, TwoRunsGiveIdenticalModels) {
     testing_support::TempDir first, second;
     ASSERT_EQ(run_terrain(first, site).status, 0);
     ASSERT_EQ(run_terrain(second, site).status, 0);
-    for (const char* name : {"SITE.PNT", "SITE.TRI"}) {
+    for (const char* name : {"SITE.HED", "SITE.PNT", "SITE.TRI"}) {
         EXPECT_EQ(testing_support::read_bytes(first / name), testing_support::read_bytes(second / name))
             << name;
     }
