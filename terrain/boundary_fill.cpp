@@ -73,30 +73,36 @@ int chain_step(int from, int to) {
     return to;
 }
 
-// The fan the sweep made must be a mesh that filling can work on. With two directions only,
-// its first and closing triangles are the same three points; and when the points lie to one
-// side of the centre so that the closing triangle outweighs the rest, the outer edge runs
-// the wrong way round and filling would fold the mesh shut. Either ends the run with no model.
+// Filling needs a fan that surrounds the centre: every fan triangle turns counter-clockwise
+// about it. Where two neighbouring directions are half a turn or more apart (all points to one
+// side of the centre, or on two rays only), the triangle across that gap lies back over the
+// others: the mesh folds, and filling and the later swaps would make it worse. The run ends
+// then, with no model. Directions a hair apart may make a sliver turning either way; those are
+// left for the later stages.
 void check_fan() {
+    constexpr double quarter_turn = 1.5707963267948966;
+    constexpr double full_turn = 6.283185307179586;
     const model::TMHEAD& head = model::model_header();
     const int start = chain_step(0, head.BSTART);
     model::WorkPoint from = model::REDPNT(start);
     int point = start;
-    int turns = 0;        // changes of direction along the outer edge
-    double area2 = 0.0;   // twice the signed area it encloses
     for (int steps = 0;; ++steps) {
         if (steps >= head.NPNT) abandon_model(223, "BNDFIL", "", static_cast<int16_t>(point));
         const int next = chain_step(point, from.PNEXT);
         const model::WorkPoint to = model::REDPNT(next);
-        if (to.ANGLE != from.ANGLE) ++turns;
-        area2 += static_cast<double>(from.X) * to.Y - static_cast<double>(to.X) * from.Y;
+        // Along PNEXT the walk runs clockwise: `to` comes before `from` in the sweep, except
+        // where the chain wraps from the first direction to the last. Their fan triangle is
+        // (1, to, from).
+        if (to.ANGLE != from.ANGLE) {
+            double gap = static_cast<double>(from.ANGLE) - to.ANGLE;
+            if (gap < 0.0) gap += full_turn;
+            const double turn = static_cast<double>(to.X) * from.Y - static_cast<double>(from.X) * to.Y;
+            if (gap > quarter_turn && turn <= 0.0) abandon_model(224, "BNDFIL", "", 0);
+        }
         point = next;
         from = to;
         if (point == start) break;
     }
-    if (turns < 3) abandon_model(224, "BNDFIL", "", 0);
-    // Walked along PNEXT the outer edge turns clockwise: its signed area is negative.
-    if (area2 >= 0.0) abandon_model(225, "BNDFIL", "", 0);
 }
 
 OuterPoint outer_point(int number) { return OuterPoint{number, model::REDPNT(number)}; }

@@ -161,32 +161,33 @@ TEST(BoundaryFill, OuterEdgeConvexWithoutBoundary) {
     }
 }
 
-TEST(BoundaryFill, FanThatFoldsOverEndsTheRun) {
+TEST(BoundaryFill, FanThatDoesNotSurroundTheCentreEndsTheRun) {
     struct Case {
         const char* what;
         std::vector<Planar> points;
-        const char* message;
     };
     const Case cases[] = {
         // Triangles (1,2,3) and (1,3,2): the same three points back to back.
-        {"two points besides the centre", {{5, 0, 0}, {-5, 1, 0}},
-         "all points lie on two rays from the centre"},
-        // (1,2,5) and (1,5,2) with the queued ray triangles on edge 2-5.
-        {"three points on one ray and one off it", {{2, 0, 0}, {4, 0, 0}, {6, 0, 0}, {0, 5, 0}},
-         "all points lie on two rays from the centre"},
-        {"a line through the centre", {{2, 0, 0}, {4, 0, 0}, {-2, 0, 0}},
-         "all points lie on two rays from the centre"},
-        // Walking 4 (0,10), 3 (2,2), 2 (10,0) and back: twice the area is -20 - 20 + 100 > 0,
-        // the outer edge runs anticlockwise; filling at 3 would close the mesh over 2-4.
-        {"the middle point nearer the centre than the chord", {{10, 0, 0}, {2, 2, 0}, {0, 10, 0}},
-         "points to one side of the centre fold the mesh over"},
+        {"two points besides the centre", {{5, 0, 0}, {-5, 1, 0}}},
+        // (1,2,5) and (1,5,2), with the queued ray triangles also on edge 2-5.
+        {"three points on one ray and one off it", {{2, 0, 0}, {4, 0, 0}, {6, 0, 0}, {0, 5, 0}}},
+        {"a line through the centre", {{2, 0, 0}, {4, 0, 0}, {-2, 0, 0}}},
+        // The closing triangle (1,4,2) spans three quarters of a turn and lies over the fan.
+        {"a quarter turn", {{10, 0, 0}, {10, 10, 0}, {0, 10, 0}}},
+        // As above, and the outer edge 4-3-2 runs anticlockwise: filling at 3 would close the
+        // mesh over edge 2-4.
+        {"a quarter turn, the middle point inside the closing triangle",
+         {{10, 0, 0}, {2, 2, 0}, {0, 10, 0}}},
+        // The gap of exactly half a turn is in the middle of the sweep: fan triangle (1,2,3).
+        {"a half plane with its edge through the centre", {{10, 0, 0}, {-10, 0, 0}, {0, -10, 0}}},
     };
     for (const auto& c : cases) {
         MeshRun run;
         run.set_points(c.points);
         terrain::RSA();
         EXPECT_EQ(stop_text([] { terrain::BNDFIL(); }), "ABNORMALLY") << c.what;
-        EXPECT_NE(run.screen.find(c.message), std::string::npos) << c.what << "\n" << run.screen;
+        EXPECT_NE(run.screen.find("the points do not surround the centre"), std::string::npos)
+            << c.what << "\n" << run.screen;
         EXPECT_NE(run.screen.find("BNDFIL"), std::string::npos) << c.what;
         EXPECT_FALSE(run.exists("M.HED")) << c.what;
         EXPECT_FALSE(run.exists("M.TRI")) << c.what;
@@ -194,16 +195,25 @@ TEST(BoundaryFill, FanThatFoldsOverEndsTheRun) {
     }
 }
 
-TEST(BoundaryFill, HalfPlaneKeepsItsClockwiseTriangle) {
-    // 2 (10,0), 3 (10,10), 4 (0,10): the closing triangle (1,4,2) spans the gap of three
-    // quarter turns and is clockwise; the outer edge 4-3-2 turns right everywhere, so nothing
-    // is filled and the mesh stays as swept.
+TEST(BoundaryFill, SliverBetweenNeighbouringDirectionsIsFilledAround) {
+    // Points 2 (10, 0.001) and 3 (20, 0.001) with angles one bit apart in the wrong order, as
+    // rounding can leave them: fan triangle (1,2,3) is a clockwise sliver, but the points
+    // surround the centre and the filling goes on.
     MeshRun run;
-    run.set_points({{10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
+    run.set_points({{10, 0.001f, 0}, {0, 10, 0}, {-10, 0, 0}, {0, -10, 0}});
+    const std::vector<model::WorkPoint> sorted = {run.work(1), run.work(2), run.work(3),
+                                                  run.work(4), run.work(5)};
+    const float angle = sorted[1].ANGLE;
+    model::WRTPNT(3, model::WorkPoint{20, 0.001f, 0, std::nextafter(angle, 1.0f), 400, true, 3, 0});
+    for (int n = 3; n <= 5; ++n) {
+        model::WorkPoint w = sorted[static_cast<std::size_t>(n - 1)];
+        w.PTRI = static_cast<int16_t>(n + 1);
+        model::WRTPNT(n + 1, w);
+    }
+    model::model_header().NPNT = 6;
     terrain::RSA();
-    terrain::BNDFIL();
-    ASSERT_EQ(model::model_header().NTRI, 3);
-    EXPECT_EQ(as_list(run.triangle(3)), (std::vector<int>{1, 4, 2, 2, 0, 1}));
+    EXPECT_EQ(stop_text([] { terrain::BNDFIL(); }), "(returned)") << run.screen;
+    EXPECT_GT(model::model_header().NTRI, 5);
     EXPECT_EQ(model_check::describe(model_check::mesh_problems(run.work_mesh())), "");
 }
 

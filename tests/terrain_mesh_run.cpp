@@ -83,9 +83,9 @@ TEST(MeshRun, NoMeshNoModel) {
         {"CENTER 100 100 5\nPOINTS 110 100 6  120 100 7  130 100 8\n",
          "all points lie on one ray from the centre"},
         {"CENTER 100 100 5\nPOINTS 110 100 6  100 110 7\n",
-         "all points lie on two rays from the centre"},
-        {"CENTER 100 100 5\nPOINTS 110 100 6  102 102 7  100 110 8\n",
-         "points to one side of the centre fold the mesh over"},
+         "the points do not surround the centre"},
+        {"CENTER 100 100 5\nPOINTS 110 100 6  110 110 7  100 110 8\n",
+         "the points do not surround the centre"},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -99,19 +99,4 @@ TEST(MeshRun, NoMeshNoModel) {
         EXPECT_FALSE(std::filesystem::exists(dir / "SITE.TRI"));
         EXPECT_FALSE(std::filesystem::exists(dir / "SITE.PNT"));
     }
-}
-
-TEST(MeshRun, HalfPlaneModelKeepsItsClockwiseTriangle) {
-    // Everything within a quarter turn of the centre: the closing triangle (1,4,2) spans the
-    // rest of the turn, is clockwise and stays; the model is still consistent.
-    TempDir dir;
-    int status = 0;
-    const std::string output = run_terrain(
-        dir, "CENTER 100 100 5\nPOINTS 110 100 6  110 110 7  100 110 8\nBUILD_MODEL\n", status);
-    EXPECT_EQ(status, 0) << output;
-    EXPECT_EQ(model_check::describe(model_check::model_problems(dir.path(), "SITE")), "");
-    const auto model = model_check::read_model(dir.path(), "SITE");
-    ASSERT_EQ(model.ntri, 3);
-    const auto& t = model.mesh.triangles[2];
-    EXPECT_EQ((std::vector<int>{t.V1, t.V2, t.V3}), (std::vector<int>{1, 4, 2}));
 }
