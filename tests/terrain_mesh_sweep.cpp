@@ -49,7 +49,7 @@ TEST(Sweep, FourPointsAroundTheCentre) {
 
 TEST(Sweep, PointsOnOneRayInAHalfPlane) {
     // Three points on the +X ray and one off it: the closing triangle spans a gap wider than
-    // a half turn, so it is clockwise and overlaps the fan; nothing repairs that.
+    // a half turn, so it is clockwise and overlaps the fan (the filling refuses such a fan).
     MeshRun run;
     run.set_points({{2, 0, 0}, {4, 0, 0}, {6, 0, 0}, {0, 5, 0}});
     terrain::RSA();
