@@ -8,6 +8,7 @@
 #include "suite/messages.hpp"
 #include "suite/program.hpp"
 #include "suite/text.hpp"
+#include "terrain/shape_optimise.hpp"
 #include "terrain/stages.hpp"
 #include "terrain/terrain_state.hpp"
 
@@ -170,6 +171,14 @@ void OPTMFL() {
 
 void close_raw_points() {
     if (suite::FLCLOS(units().raw_points, "SCRATCH", true)) suite::ERROR(58, "TERRAIN", "SCRATCH", 0.0f, 0);
+}
+
+ScratchRemoval::~ScratchRemoval() {
+    const TMUNIT& u = units();
+    for (int unit : {u.raw_points, u.sort_work, u.contour_list, u.path_list, u.number_map, u.work_points,
+                     u.contour_correction, u.path_correction, flag_file_unit}) {
+        if (suite::is_open(unit)) suite::FLCLOS(unit, "", true);
+    }
 }
 
 void CLXFLS() {

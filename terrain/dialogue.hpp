@@ -17,6 +17,15 @@ void CLXFLS();  // closes and deletes the correction files
 // Closes and deletes the raw point file after the point file has been created.
 void close_raw_points();
 
+// However the run ends, the scratch files still open when it ends are deleted with it (a
+// complete run has closed and deleted them all already).
+struct ScratchRemoval {
+    ScratchRemoval() = default;
+    ScratchRemoval(const ScratchRemoval&) = delete;
+    ScratchRemoval& operator=(const ScratchRemoval&) = delete;
+    ~ScratchRemoval();
+};
+
 // Writes a stage announcement and runs the stage.
 template <typename Stage>
 void stage(const char* announcement, Stage&& body);

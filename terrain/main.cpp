@@ -16,6 +16,7 @@ int main() {
         suite::SETNTC(kMakerLine);
         suite::BANNER(units().screen, kTitle);
         OPTMFL();
+        const ScratchRemoval scratch;
         stage("Reading input data", [] { RDTMIN(); AUTOCT(); });
         stage("Creating point file", [] { CREPTF(); close_raw_points(); });
         stage("Sorting the point file", ADZSRT);

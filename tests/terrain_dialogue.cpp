@@ -152,3 +152,21 @@ TEST(TerrainDialogue, ScratchFileFailuresAreCatalogueMessages) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TerrainDialogue, SevereStopLeavesNoScratchFile) {
+    // Two points on a path: the correction files exist when the mesh stage finds too few points.
+    TempDir dir;
+    write_file(dir / "line.cmd", "PATH 0 0 1 10 0 2\nCLOSE\n");
+    const RunResult run = run_program("terrain", dir.path(), "line.cmd\nn\nSITE\n");
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(split_lines(run.output).back(), " ABNORMALLY");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"line.cmd"});
+}
+
+}  // namespace
