@@ -237,7 +237,14 @@ bool REDSTD(int format_unit) {
         suite::ERROR(152, "REDSTD", " ", 0.0f, 0);
         return true;
     }
-    const bool finite = decode(record, the_standards);
+    bool finite = decode(record, the_standards);
+    // A sheet or frame far beyond what a plot file can address would send the strips round
+    // millions of ticks: such a file is refused like one holding values that are not numbers.
+    const SheetStd& sheet = the_standards.SHEET;
+    for (float v : {sheet.width, sheet.height, sheet.frame_left, sheet.frame_bottom, sheet.frame_right,
+                    sheet.frame_top}) {
+        if (!(std::fabs(v) <= largest_sheet_dimension)) finite = false;
+    }
 
     if (version != FORMAT_VERSION) {
         suite::ERROR(151, "REDSTD", " ", 0.0f, version);

@@ -11,6 +11,9 @@ namespace murvo {
 
 inline constexpr int16_t FORMAT_VERSION = 257;
 inline constexpr int STANDARDS_RECORD_BYTES = 664;
+// Sheet and frame dimensions beyond this (sheet units) are refused: a plot file addresses
+// about 65 units.
+inline constexpr float largest_sheet_dimension = 1000.0f;
 
 // SHEET, 78 bytes: sheet, frame, scales and centreline.
 struct SheetStd {

@@ -188,7 +188,11 @@ TEST_F(StandardsTest, ARealThatIsNotFiniteIsRejected) {
         {"centreline", 54, nan, false},
         {"horizontal scale", 58, inf, false},
         {"vertical scale", 62, nan, false},
-        {"a very large value", 16, 3.0e38f, false},
+        {"a very large marker height", GroupOffsets::FGSTD + 16, 3.0e38f, false},
+        // Sheet and frame dimensions beyond 1000 units cannot be plotted.
+        {"frame right far off the sheet", 16, 3.0e38f, true},
+        {"frame left far off the sheet", 8, -1001.0f, true},
+        {"sheet width of 1000", 0, 1000.0f, false},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> record =
