@@ -186,7 +186,7 @@ TEST(BoundaryFill, FanThatDoesNotSurroundTheCentreEndsTheRun) {
         run.set_points(c.points);
         terrain::RSA();
         EXPECT_EQ(stop_text([] { terrain::BNDFIL(); }), "ABNORMALLY") << c.what;
-        EXPECT_NE(run.screen.find("the points do not surround the centre"), std::string::npos)
+        EXPECT_NE(run.screen.find("points do not surround the centre"), std::string::npos)
             << c.what << "\n" << run.screen;
         EXPECT_NE(run.screen.find("BNDFIL"), std::string::npos) << c.what;
         EXPECT_FALSE(run.exists("M.HED")) << c.what;

@@ -34,7 +34,7 @@ TEST(TerrainInputProgram, HowTheRunEnds) {
         {"no point", "SET_BIAS 1 2 3\nBUILD_MODEL\n",
          " ***ERROR*** no input points: there is nothing to build a model from", false, false},
         {"stop card", "POINTS 1 2 3\nSTOP\n", " STOP command in input file - TERRAIN terminated", false, true},
-        {"input errors", "POINTS 0 0 1 10 0 2 0 10 3 10 10 4\nPOINTS 1 2\n",
+        {"input errors", "POINTS 0 0 1 10 0 2 0 10 3 10 10 4 5 5 5\nPOINTS 1 2\n",
          " ***ERROR*** input errors (Input data errors), see the messages above", true, true},
         {"a small model", "POINTS 0 0 1 10 0 2 0 10 3 10 10 4 5 5 5\nPATH 0 0 1 10 10 4\n",
          " Sorting the point file", true, true},

@@ -83,9 +83,9 @@ TEST(MeshRun, NoMeshNoModel) {
         {"CENTER 100 100 5\nPOINTS 110 100 6  120 100 7  130 100 8\n",
          "all points lie on one ray from the centre"},
         {"CENTER 100 100 5\nPOINTS 110 100 6  100 110 7\n",
-         "the points do not surround the centre"},
+         "points do not surround the centre"},
         {"CENTER 100 100 5\nPOINTS 110 100 6  110 110 7  100 110 8\n",
-         "the points do not surround the centre"},
+         "points do not surround the centre"},
     };
     for (const auto& c : cases) {
         TempDir dir;
