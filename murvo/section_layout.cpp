@@ -94,6 +94,16 @@ bool CMPSIZ() {
     if (l.min < 0.0f) low -= 1.0f;
     l.min = std::min(low * vs, l.lowest_grid);
     l.max = (std::trunc(l.max / vs) + 1.0f) * vs;
+    // A drawing more than a hundred frames tall fits no sheet, and its scale strips alone would
+    // run to millions of ticks: it is reported and not drawn, and the sheet stays as it is.
+    const SheetStd& sheet = standards().SHEET;
+    const float frames = std::max(sheet.frame_top - sheet.frame_bottom, 1.0f);
+    if (!((l.max - l.min) / vs <= tallest_drawing_in_frames * frames)) {
+        suite::ERROR(278, "CMPSIZ", " ", section().station, 0);
+        l.placed = false;
+        reset_annotations();
+        return false;
+    }
     return (l.max - l.min) / vs > l.height_left;
 }
 

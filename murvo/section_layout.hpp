@@ -35,6 +35,7 @@ void reset_layout();
 
 // Sizes the current section; returns true when a new sheet must be started before drawing it.
 bool CMPSIZ();
+inline constexpr float tallest_drawing_in_frames = 100.0f;
 // Ground extents of the section inside the frame; returns true when it failed.
 bool XSIZE();
 // Horizontal placement; returns true when the reference line cannot be placed in the frame.

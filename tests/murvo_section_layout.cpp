@@ -144,6 +144,27 @@ TEST_F(LayoutTest, NothingPlottedIsReportedAndNotDrawn) {
     EXPECT_NE(screen.find("no ground line to plot"), std::string::npos);
 }
 
+TEST_F(LayoutTest, ADrawingTallerThanAHundredFramesIsNotDrawn) {
+    // The sample frame is 20 units tall: at vs 1 a drawing of 2000 units is the most.
+    struct Case {
+        float top;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {1995.5f, true},  // from -1 (0.5 is not above the grid line 0 + vs / 2) to 1996: 1997 units
+        {2001.0f, false},
+        {3.0e38f, false},
+    };
+    for (const Case& c : cases) {
+        restart("");
+        existing({-10, 10}, {0.5f, c.top});
+        CMPSIZ();
+        EXPECT_EQ(layout().placed, c.drawn) << c.top;
+        EXPECT_EQ(screen.find("too tall to plot") == std::string::npos, c.drawn) << c.top << screen;
+        EXPECT_EQ(layout().height_left, 20.0f);
+    }
+}
+
 TEST_F(LayoutTest, GridSnappingAndTheHeightLeft) {
     struct Case {
         float vs, low, high, height_left;
