@@ -13,28 +13,12 @@ namespace {
 
 // A reader over a command file in a temporary directory, with a small vocabulary and a
 // catalogue of its own so that the messages shown are known.
-struct ReaderFixture : ::testing::Test {
-    TempDir dir;
-    std::unique_ptr<ChangeDir> cd;
-    std::string screen;
-
+struct ReaderFixture : SuiteTest {
     void SetUp() override {
-        cd = std::make_unique<ChangeDir>(dir.path());
-        reset_suite_for_test("", &screen);
-        write_catalogue();
-    }
-
-    void write_catalogue() {
-        std::vector<uint8_t> bytes;
-        auto record = [&](int kind, int severity, const std::string& layout) {
-            suite::RecordWriter w;
-            w.i16(static_cast<int16_t>(kind)).i16(static_cast<int16_t>(severity)).text(layout, 80);
-            bytes.insert(bytes.end(), w.bytes().begin(), w.bytes().end());
-        };
-        record(1, 2, "(A,'BAD NUMBER')");
-        record(1, 2, "(A,'BAD KEYWORD')");
-        record(1, 2, "(A,'TOO MANY')");
-        write_bytes(dir / "ERRMSG.$CT", bytes);
+        SuiteTest::SetUp();
+        write_catalogue(dir / "ERRMSG.$CT", {{1, 2, "(A,'BAD NUMBER')"},
+                                             {1, 2, "(A,'BAD KEYWORD')"},
+                                             {1, 2, "(A,'TOO MANY')"}});
     }
 
     void open(const std::string& cards, const std::string& keywords, int listing = 0) {

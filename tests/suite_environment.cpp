@@ -9,14 +9,7 @@ using namespace testing_support;
 
 namespace {
 
-struct EnvironmentFixture : ::testing::Test {
-    TempDir dir;
-    std::unique_ptr<ChangeDir> cd;
-    std::string screen;
-    void SetUp() override {
-        cd = std::make_unique<ChangeDir>(dir.path());
-        reset_suite_for_test("", &screen);
-    }
+struct EnvironmentFixture : SuiteTest {
     std::optional<suite::ProgramStop> load(const std::string& contents) {
         write_file(dir / "EVIRON", contents);
         try {

@@ -10,15 +10,7 @@ using namespace testing_support;
 
 namespace {
 
-struct FileFixture : ::testing::Test {
-    TempDir dir;
-    std::unique_ptr<ChangeDir> cd;
-    std::string screen;
-    void SetUp() override {
-        cd = std::make_unique<ChangeDir>(dir.path());
-        reset_suite_for_test("", &screen);
-    }
-};
+using FileFixture = SuiteTest;
 
 TEST_F(FileFixture, SequentialRecordsAreFramedByTheirLength) {
     ASSERT_FALSE(suite::BFOPEN(8, "SCRATCH", 0, true));

@@ -10,28 +10,17 @@ using namespace testing_support;
 
 namespace {
 
-struct MessageFixture : ::testing::Test {
-    TempDir dir;
-    std::unique_ptr<ChangeDir> cd;
-    std::string screen;
-
+struct MessageFixture : SuiteTest {
     void SetUp() override {
-        cd = std::make_unique<ChangeDir>(dir.path());
-        reset_suite_for_test("", &screen);
-        std::vector<uint8_t> bytes;
-        auto record = [&](int kind, int severity, const std::string& layout) {
-            suite::RecordWriter w;
-            w.i16(static_cast<int16_t>(kind)).i16(static_cast<int16_t>(severity)).text(layout, 80);
-            bytes.insert(bytes.end(), w.bytes().begin(), w.bytes().end());
-        };
-        record(1, 2, "(A,'NO POINTS')");                         // 1
-        record(2, 1, "(A,'VALUE ',F8.3)");                       // 2
-        record(3, 2, "(A,'STATION ',I5,'+',F5.2)");              // 3
-        record(4, 3, "(A,'COUNT ',I4)");                         // 4
-        record(5, 4, "(A,'FILE ',A)");                           // 5
-        record(4, 2, "(A,'TEXT ',A)");                           // 6: layout does not fit kind 4
-        record(1, 0, "(A,'ODD SEVERITY',/,1X,'SECOND LINE')");   // 7
-        write_bytes(dir / "ERRMSG.$CT", bytes);
+        SuiteTest::SetUp();
+        write_catalogue(dir / "ERRMSG.$CT",
+                        {{1, 2, "(A,'NO POINTS')"},                         // 1
+                         {2, 1, "(A,'VALUE ',F8.3)"},                       // 2
+                         {3, 2, "(A,'STATION ',I5,'+',F5.2)"},              // 3
+                         {4, 3, "(A,'COUNT ',I4)"},                         // 4
+                         {5, 4, "(A,'FILE ',A)"},                           // 5
+                         {4, 2, "(A,'TEXT ',A)"},                           // 6: layout does not fit kind 4
+                         {1, 0, "(A,'ODD SEVERITY',/,1X,'SECOND LINE')"}}); // 7
     }
 
     // Runs ERROR and tells whether it stopped the program, and with which text.

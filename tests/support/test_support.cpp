@@ -108,4 +108,17 @@ void reset_suite_for_test(const std::string& keyboard_input, std::string* screen
     setenv("EARTHWORK_DATA", EARTHWORK_DATA_DIR, 1);
 }
 
+void SuiteTest::SetUp() {
+    cd = std::make_unique<ChangeDir>(dir.path());
+    reset_suite_for_test("", &screen);
+}
+
+void write_catalogue(const fs::path& path, const std::vector<CatalogueEntry>& entries) {
+    suite::RecordWriter w;
+    for (const CatalogueEntry& e : entries) {
+        w.i16(static_cast<int16_t>(e.kind)).i16(static_cast<int16_t>(e.severity)).text(e.layout, 80);
+    }
+    write_bytes(path, w.bytes());
+}
+
 }  // namespace testing_support

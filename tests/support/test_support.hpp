@@ -2,8 +2,11 @@
 // Helpers for the tests: temporary directories, files, and running a program with piped answers.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace testing_support {
 
@@ -55,5 +58,24 @@ std::filesystem::path fixture(const std::string& name);
 // Resets every shared record of the suite library and redirects the console to strings, so a
 // test can drive routines in-process. Installation data come from the build's data directory.
 void reset_suite_for_test(const std::string& keyboard_input, std::string* screen_output);
+
+// A test run in a fresh temporary directory, which is the working directory, with the suite
+// reset and the console captured in `screen`.
+class SuiteTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    TempDir dir;
+    std::unique_ptr<ChangeDir> cd;
+    std::string screen;
+};
+
+// One record of a message catalogue written by a test.
+struct CatalogueEntry {
+    int kind;
+    int severity;
+    std::string layout;
+};
+// Writes a catalogue whose record n holds entries[n - 1].
+void write_catalogue(const std::filesystem::path& path, const std::vector<CatalogueEntry>& entries);
 
 }  // namespace testing_support
