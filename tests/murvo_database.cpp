@@ -7,37 +7,24 @@
 #include <vector>
 
 #include "murvo/section_database.hpp"
-#include "suite/files.hpp"
-#include "suite/messages.hpp"
-#include "suite/program.hpp"
 #include "support/murvo_database_writer.hpp"
+#include "support/murvo_test_fixture.hpp"
 #include "support/test_support.hpp"
 
 using namespace murvo;
 using murvo_fixtures::DatabaseHeader;
 using murvo_fixtures::DatabaseSection;
+using murvo_fixtures::database_header;
 
 namespace {
 
-class DatabaseTest : public ::testing::Test {
+class DatabaseTest : public murvo_fixtures::MurvoTest {
 protected:
-    testing_support::TempDir dir;
-    testing_support::ChangeDir cd{dir.path()};
-    std::string screen;
-
-    void SetUp() override { restart(); }
-
-    void restart() {
-        screen.clear();
-        testing_support::reset_suite_for_test("", &screen);
-        suite::set_program(suite::Program::murvo);
-        suite::OPNERR(23, "ERRMSG.$CT", 0, 6);
-        reset_section_database();
-    }
+    DatabaseTest()
+        : MurvoTest(murvo_fixtures::SECTION_DATABASE, murvo_fixtures::Catalogue::open) {}
 
     void open(const DatabaseHeader& header, const std::vector<DatabaseSection>& sections) {
-        murvo_fixtures::write_database(dir / "DB.XS", header, sections);
-        ASSERT_FALSE(OPNXST("DB.XS"));
+        ASSERT_FALSE(open_database(header, sections));
     }
 
     static DatabaseSection plain(float station) {
@@ -52,18 +39,7 @@ protected:
     }
 
     // Three sections at 100, 110 and 120.
-    void open_three() {
-        DatabaseHeader h;
-        h.first_station = 100;
-        h.last_station = 120;
-        open(h, {plain(100), plain(110), plain(120)});
-    }
-
-    bool position(float first, float last) {
-        database_position().first = first;
-        database_position().last = last;
-        return RDBEG();
-    }
+    void open_three() { open(database_header(100, 120), {plain(100), plain(110), plain(120)}); }
 
     std::vector<std::pair<float, float>> finish_points() const {
         std::vector<std::pair<float, float>> points;
@@ -86,9 +62,7 @@ void expect_points(const std::vector<std::pair<float, float>>& got,
 }  // namespace
 
 TEST_F(DatabaseTest, OpenReadsTheHeader) {
-    DatabaseHeader h;
-    h.first_station = 100;
-    h.last_station = 120;
+    DatabaseHeader h = database_header(100, 120);
     h.finish_elevation_shift = 1.5f;
     h.existing_offset_shift = -2.0f;
     open(h, {plain(100), plain(110), plain(120)});
@@ -163,10 +137,8 @@ TEST_F(DatabaseTest, NextStepsToTheEndOfTheRange) {
 }
 
 TEST_F(DatabaseTest, TheEndOfTheDatabaseBeforeLastIsReported) {
-    DatabaseHeader h;
-    h.first_station = 100;
-    h.last_station = 130;  // the header promises more than the file holds
-    open(h, {plain(100), plain(110), plain(120)});
+    // The header promises more than the file holds.
+    open(database_header(100, 130), {plain(100), plain(110), plain(120)});
     ASSERT_FALSE(position(100, 130));
     EXPECT_FALSE(RDNXT());
     EXPECT_FALSE(RDNXT());
@@ -177,9 +149,7 @@ TEST_F(DatabaseTest, TheEndOfTheDatabaseBeforeLastIsReported) {
 }
 
 TEST_F(DatabaseTest, AHeaderNamingRecordsBeyondTheFileIsLimited) {
-    DatabaseHeader h;
-    h.first_station = 100;
-    h.last_station = 120;
+    DatabaseHeader h = database_header(100, 120);
     h.last_section_record = 40;
     open(h, {plain(100), plain(110), plain(120)});
     EXPECT_EQ(database_position().last_record, 5);
@@ -191,9 +161,7 @@ TEST_F(DatabaseTest, AHeaderNamingRecordsBeyondTheFileIsLimited) {
 }
 
 TEST_F(DatabaseTest, ShiftsMoveFinishElevationsAndExistingOffsets) {
-    DatabaseHeader h;
-    h.first_station = 100;
-    h.last_station = 100;
+    DatabaseHeader h = database_header(100, 100);
     h.finish_elevation_shift = 1.5f;
     h.existing_offset_shift = 2.0f;
     DatabaseSection s = plain(100);
@@ -207,9 +175,7 @@ TEST_F(DatabaseTest, ShiftsMoveFinishElevationsAndExistingOffsets) {
 }
 
 TEST_F(DatabaseTest, CountsBeyondTheirTablesAreClamped) {
-    DatabaseHeader h;
-    h.first_station = 100;
-    h.last_station = 100;
+    DatabaseHeader h = database_header(100, 100);
     DatabaseSection s = plain(100);
     s.existing_count = 150;
     s.finish_count = -3;
@@ -238,23 +204,10 @@ TEST_F(DatabaseTest, CountsBeyondTheirTablesAreClamped) {
 //   reaches 10 at -13); tie 3 gives (-14,10).
 //   Right: cut: row 1.0 x 1 gives (8,8); row 0.5 x 6 toward (14,11) meets the ground at (12,10).
 TEST_F(DatabaseTest, CutSectionGetsDitchesAndSlopes) {
-    DatabaseHeader h;
-    h.first_station = 200;
-    h.last_station = 200;
-    DatabaseSection s;
-    s.station = 200;
-    s.existing_offset = {-20, 20};
-    s.existing_elevation = {10, 10};
-    s.finish_offset = {-5, 5};
-    s.finish_elevation = {8, 8};
-    s.left_ditch = {{-2, -1}, {-1, -1}, 2};
-    s.right_ditch = {{1, 2}, {-1, -1}, 2};
-    s.left_cut = {{0.5f}, {4}, 1};
-    s.left_cut_tie = 3;
+    DatabaseSection s = murvo_fixtures::cut_section();
     s.left_fill = {{-9}, {9}, 1};  // not used: the left end is in cut
-    s.right_cut = {{1.0f, 0.5f}, {1, 6}, 2};
     s.right_cut_tie = 50;  // not reached: the second row meets the ground
-    open(h, {s});
+    open(database_header(200, 200), {s});
     ASSERT_FALSE(position(200, 200));
     expect_points(finish_points(), {{-14, 10}, {-11, 9}, {-7, 7}, {-6, 7}, {-5, 8}, {5, 8},
                                     {6, 7}, {7, 7}, {8, 8}, {12, 10}});
@@ -275,9 +228,7 @@ TEST_F(DatabaseTest, CutSectionGetsDitchesAndSlopes) {
 //   Right fill row -0.05 x 10 gives (13,1.5), beyond the existing ground: message 121, no
 //   right hinge.
 TEST_F(DatabaseTest, FillSectionEndsAtTheTieOrFails) {
-    DatabaseHeader h;
-    h.first_station = 300;
-    h.last_station = 300;
+    DatabaseHeader h = database_header(300, 300);
     DatabaseSection s;
     s.station = 300;
     s.existing_offset = {-10, 10};
@@ -302,9 +253,7 @@ TEST_F(DatabaseTest, FillSectionEndsAtTheTieOrFails) {
 }
 
 TEST_F(DatabaseTest, SectionWithoutExistingGroundIsNotCompleted) {
-    DatabaseHeader h;
-    h.first_station = 400;
-    h.last_station = 400;
+    DatabaseHeader h = database_header(400, 400);
     DatabaseSection s;
     s.station = 400;
     s.has_existing = false;

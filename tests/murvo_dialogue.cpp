@@ -10,9 +10,9 @@
 
 #include "murvo/dialogue.hpp"
 #include "murvo/section_database.hpp"
-#include "suite/program.hpp"
 #include "support/murvo_database_writer.hpp"
 #include "support/murvo_standards_writer.hpp"
+#include "support/murvo_test_fixture.hpp"
 #include "support/test_support.hpp"
 
 using namespace murvo;
@@ -87,9 +87,8 @@ TEST(MurvoRange, AnswersAndTheirLimits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answers);
         std::string screen;
-        testing_support::reset_suite_for_test(c.answers, &screen);
-        suite::set_program(suite::Program::murvo);
-        reset_section_database();
+        murvo_fixtures::start_murvo(c.answers, screen, murvo_fixtures::SECTION_DATABASE,
+                                    murvo_fixtures::Catalogue::closed);
         database_position().database_first = 100;
         database_position().database_last = 120;
         const Range r = RANGE(5, 6);
@@ -183,9 +182,6 @@ protected:
 
     // Sections at 100 (a peak of 6 between two points at 5) and 110 (level at 4).
     void write_database() {
-        murvo_fixtures::DatabaseHeader h;
-        h.first_station = 100;
-        h.last_station = 110;
         murvo_fixtures::DatabaseSection a;
         a.station = 100;
         a.existing_offset = {-10, 0, 10};
@@ -196,7 +192,8 @@ protected:
         b.existing_offset = {-10, 10};
         b.existing_elevation = {4, 4};
         b.has_finish = false;
-        murvo_fixtures::write_database(dir / "DB.XS", h, {a, b});
+        murvo_fixtures::write_database(dir / "DB.XS", murvo_fixtures::database_header(100, 110),
+                                       {a, b});
     }
 
     void SetUp() override {

@@ -7,8 +7,8 @@
 
 #include "murvo/metafile.hpp"
 #include "suite/files.hpp"
-#include "suite/program.hpp"
 #include "support/murvo_metafile_reader.hpp"
+#include "support/murvo_test_fixture.hpp"
 #include "support/test_support.hpp"
 
 using namespace murvo;
@@ -19,17 +19,9 @@ namespace {
 
 constexpr int PLOT_UNIT = 30;
 
-class MetafileTest : public ::testing::Test {
+class MetafileTest : public murvo_fixtures::MurvoTest {
 protected:
-    testing_support::TempDir dir;
-    testing_support::ChangeDir cd{dir.path()};
-    std::string screen;
-
-    void SetUp() override {
-        testing_support::reset_suite_for_test("", &screen);
-        suite::set_program(suite::Program::murvo);
-        reset_metafile();
-    }
+    MetafileTest() : MurvoTest(murvo_fixtures::METAFILE, murvo_fixtures::Catalogue::closed) {}
 
     void open() { ASSERT_FALSE(MFOPEN(PLOT_UNIT, "PLOT.MF")); }
 

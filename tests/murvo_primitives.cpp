@@ -10,8 +10,8 @@
 #include "murvo/plot_primitives.hpp"
 #include "murvo/standards_file.hpp"
 #include "suite/files.hpp"
-#include "suite/program.hpp"
 #include "support/murvo_metafile_reader.hpp"
+#include "support/murvo_test_fixture.hpp"
 #include "support/test_support.hpp"
 
 using namespace murvo;
@@ -24,34 +24,29 @@ namespace {
 constexpr int PLOT_UNIT = 30;
 constexpr uint16_t DRAW = 0x8000;
 
-class PrimitivesTest : public ::testing::Test {
+class PrimitivesTest : public murvo_fixtures::MurvoTest {
 protected:
-    testing_support::TempDir dir;
-    testing_support::ChangeDir cd{dir.path()};
-    std::string screen;
+    PrimitivesTest()
+        : MurvoTest(murvo_fixtures::STANDARDS | murvo_fixtures::PLOTTER | murvo_fixtures::METAFILE,
+                    murvo_fixtures::Catalogue::closed) {}
 
-    void SetUp() override { restart(""); }
-
-    void restart(const std::string& keyboard) {
-        screen.clear();
-        testing_support::reset_suite_for_test(keyboard, &screen);
-        suite::set_program(suite::Program::murvo);
-        reset_standards();
-        reset_plotter();
-        reset_metafile();
+    void prepare() override {
         standards().LSTYLE.count[0] = 2;  // 0.2 drawn, 0.1 skipped
         standards().LSTYLE.element[0][0] = 200;
         standards().LSTYLE.element[0][1] = 100;
     }
 
     // The words written since the last clear.
-    static Words words() {
-        const MFSTAT& m = mfstat();
-        return Words(m.buffer.begin(), m.buffer.begin() + m.used);
-    }
+    static Words words() { return murvo_fixtures::buffered_words(); }
     static void clear() { reset_metafile(); }
     static std::vector<Element> elements() { return split_elements(words()); }
     static std::string texts() { return murvo_fixtures::joined_texts(elements()); }
+
+    // The pen moved to (x, y) with dash pattern 1 selected.
+    static void start_dashes(float x, float y) {
+        PLOT(x, y, 3);
+        LINSTL(1);
+    }
 
     static void sheet_units() {
         xform().scaling_off = true;
@@ -107,8 +102,7 @@ TEST_F(PrimitivesTest, ContinueCoordinatesAndEndOfSheet) {
 }
 
 TEST_F(PrimitivesTest, DashPatternKeepsItsPhaseAcrossAVertex) {
-    PLOT(1.0f, 1.0f, 3);
-    LINSTL(1);
+    start_dashes(1.0f, 1.0f);
     clear();
     MPLOT(1.25f, 1.0f, 2);  // 0.2 drawn, then 0.05 into the gap
     EXPECT_EQ(words(), (Words{601, DRAW | 501, 626, 501}));
@@ -122,8 +116,7 @@ TEST_F(PrimitivesTest, DashPatternKeepsItsPhaseAcrossAVertex) {
 }
 
 TEST_F(PrimitivesTest, TinyDashedSegmentDrawsNothing) {
-    PLOT(1.0f, 1.0f, 3);
-    LINSTL(1);
+    start_dashes(1.0f, 1.0f);
     MPLOT(1.25f, 1.0f, 2);
     clear();
     MPLOT(1.25f, 1.00008f, 2);
@@ -134,8 +127,7 @@ TEST_F(PrimitivesTest, TinyDashedSegmentDrawsNothing) {
 }
 
 TEST_F(PrimitivesTest, MoveAndSolidLineRestartThePattern) {
-    PLOT(1.0f, 1.0f, 3);
-    LINSTL(1);
+    start_dashes(1.0f, 1.0f);
     MPLOT(1.25f, 1.0f, 2);
     MPLOT(2.0f, 1.0f, 3);
     EXPECT_EQ(standards().LSTYLE.index, 1);
@@ -185,8 +177,7 @@ TEST_F(PrimitivesTest, StyleOutOfRangePausesThenDrawsSolid) {
 }
 
 TEST_F(PrimitivesTest, HugeDashedSegmentEnds) {
-    PLOT(0.0f, 0.0f, 3);
-    LINSTL(1);
+    start_dashes(0.0f, 0.0f);
     clear();
     MPLOT(1.0e9f, 0.0f, 2);
     const auto e = elements();

@@ -16,11 +16,8 @@
 #include "murvo/section_drawing.hpp"
 #include "murvo/section_layout.hpp"
 #include "murvo/standards_file.hpp"
-#include "suite/messages.hpp"
-#include "suite/program.hpp"
 #include "support/murvo_metafile_reader.hpp"
-#include "support/murvo_standards_writer.hpp"
-#include "support/test_support.hpp"
+#include "support/murvo_test_fixture.hpp"
 
 using namespace murvo;
 using murvo_fixtures::Element;
@@ -29,48 +26,12 @@ namespace {
 
 constexpr float SHEET_UNITS_PER_WORD = 65.354f / 32767.0f;
 
-class LabelTest : public ::testing::Test {
+// The section fixture with offset 0 drawn at sheet x 18 (shift 18).
+class LabelTest : public murvo_fixtures::SectionTest {
 protected:
-    testing_support::TempDir dir;
-    testing_support::ChangeDir cd{dir.path()};
-    std::string screen;
-
-    void SetUp() override {
-        testing_support::reset_suite_for_test("", &screen);
-        suite::set_program(suite::Program::murvo);
-        suite::OPNERR(23, "ERRMSG.$CT", 0, 6);
-        reset_standards();
-        reset_plotter();
-        reset_metafile();
-        reset_section_database();
-        reset_layout();
-        reset_annotations();
-        standards() = murvo_fixtures::sample_standards();
-        standards().SHEET.centreline = 18;
-        standards().SHEET.horizontal_scale = 1;
-        standards().SHEET.vertical_scale = 1;
+    void prepare() override {
+        SectionTest::prepare();
         layout().shift = 18;
-        layout().height_left = 20;
-    }
-
-    static void existing(std::vector<float> x, std::vector<float> y) {
-        XSECT& s = section();
-        s.has_existing = true;
-        s.existing_count = static_cast<int16_t>(x.size());
-        for (std::size_t i = 0; i < x.size(); ++i) {
-            s.existing_offset[i] = x[i];
-            s.existing_elevation[i] = y[i];
-        }
-    }
-
-    static void finish(std::vector<float> x, std::vector<float> y) {
-        XSECT& s = section();
-        s.has_finish = true;
-        s.finish_count = static_cast<int16_t>(x.size());
-        for (std::size_t i = 0; i < x.size(); ++i) {
-            s.finish_offset[i] = x[i];
-            s.finish_elevation[i] = y[i];
-        }
     }
 
     // Existing ground level at 5 from -10 to 10, finish ground from (-5, 8) down to (5, 6):
@@ -83,12 +44,7 @@ protected:
     // Everything written to the plot file "T.MF", split into elements.
     static std::vector<Element> drawn() {
         MFCLOS();
-        std::vector<Element> all;
-        for (const auto& record : murvo_fixtures::read_plot_records("T.MF")) {
-            const auto e = murvo_fixtures::split_elements(record);
-            all.insert(all.end(), e.begin(), e.end());
-        }
-        return all;
+        return murvo_fixtures::plot_file_elements("T.MF");
     }
 
     static float sheet(int word) { return static_cast<float>(word) * SHEET_UNITS_PER_WORD; }

@@ -13,67 +13,17 @@
 #include "murvo/section_drawing.hpp"
 #include "murvo/section_layout.hpp"
 #include "murvo/standards_file.hpp"
-#include "suite/messages.hpp"
-#include "suite/program.hpp"
-#include "support/murvo_database_writer.hpp"
 #include "support/murvo_metafile_reader.hpp"
-#include "support/murvo_standards_writer.hpp"
-#include "support/test_support.hpp"
+#include "support/murvo_test_fixture.hpp"
 
 using namespace murvo;
 
 namespace {
 
-class LayoutTest : public ::testing::Test {
+class LayoutTest : public murvo_fixtures::SectionTest {
 protected:
-    testing_support::TempDir dir;
-    testing_support::ChangeDir cd{dir.path()};
-    std::string screen;
-
-    void SetUp() override { restart(""); }
-
-    void restart(const std::string& keyboard) {
-        screen.clear();
-        testing_support::reset_suite_for_test(keyboard, &screen);
-        suite::set_program(suite::Program::murvo);
-        suite::OPNERR(23, "ERRMSG.$CT", 0, 6);
-        reset_standards();
-        reset_plotter();
-        reset_metafile();
-        reset_section_database();
-        reset_layout();
-        reset_annotations();
-        standards() = murvo_fixtures::sample_standards();
-        standards().SHEET.centreline = 18;
-        standards().SHEET.horizontal_scale = 1;
-        standards().SHEET.vertical_scale = 1;
-        layout().height_left = 20;
-    }
-
-    static void existing(std::vector<float> x, std::vector<float> y) {
-        XSECT& s = section();
-        s.has_existing = true;
-        s.existing_count = static_cast<int16_t>(x.size());
-        for (std::size_t i = 0; i < x.size(); ++i) {
-            s.existing_offset[i] = x[i];
-            s.existing_elevation[i] = y[i];
-        }
-    }
-
-    static void finish(std::vector<float> x, std::vector<float> y) {
-        XSECT& s = section();
-        s.has_finish = true;
-        s.finish_count = static_cast<int16_t>(x.size());
-        for (std::size_t i = 0; i < x.size(); ++i) {
-            s.finish_offset[i] = x[i];
-            s.finish_elevation[i] = y[i];
-        }
-    }
-
     static std::vector<murvo_fixtures::Element> elements() {
-        const MFSTAT& m = mfstat();
-        return murvo_fixtures::split_elements(
-            std::vector<uint16_t>(m.buffer.begin(), m.buffer.begin() + m.used));
+        return murvo_fixtures::split_elements(murvo_fixtures::buffered_words());
     }
     static std::vector<std::string> texts() {
         std::vector<std::string> t;
@@ -326,25 +276,9 @@ TEST_F(LayoutTest, SlopeRatioAnnotation) {
 // its height left of the bottom. Slope ratios with no decimals: -3 and -2 on the left, -1 and
 // -2 on the right (3 over -1, 4 over -2, 1 over 1, 4 over 2).
 TEST_F(LayoutTest, DitchAndSlopeLabelsOfACompletedSection) {
-    murvo_fixtures::DatabaseHeader h;
-    h.first_station = 200;
-    h.last_station = 200;
-    murvo_fixtures::DatabaseSection d;
-    d.station = 200;
-    d.existing_offset = {-20, 20};
-    d.existing_elevation = {10, 10};
-    d.finish_offset = {-5, 5};
-    d.finish_elevation = {8, 8};
-    d.left_ditch = {{-2, -1}, {-1, -1}, 2};
-    d.right_ditch = {{1, 2}, {-1, -1}, 2};
-    d.left_cut = {{0.5f}, {4}, 1};
-    d.left_cut_tie = 3;
-    d.right_cut = {{1.0f, 0.5f}, {1, 6}, 2};
-    murvo_fixtures::write_database(dir / "DB.XS", h, {d});
-    ASSERT_FALSE(OPNXST("DB.XS"));
-    database_position().first = 200;
-    database_position().last = 200;
-    ASSERT_FALSE(RDBEG());
+    ASSERT_FALSE(open_database(murvo_fixtures::database_header(200, 200),
+                               {murvo_fixtures::cut_section()}));
+    ASSERT_FALSE(position(200, 200));
 
     DitchStd& dch = standards().DCHSTD;
     dch.elevation = true;

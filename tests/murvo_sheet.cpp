@@ -12,6 +12,7 @@
 #include "support/murvo_database_writer.hpp"
 #include "support/murvo_metafile_reader.hpp"
 #include "support/murvo_standards_writer.hpp"
+#include "support/murvo_test_fixture.hpp"
 #include "support/test_support.hpp"
 
 using murvo_fixtures::Element;
@@ -85,20 +86,12 @@ protected:
 
     void SetUp() override {
         murvo_fixtures::write_standards_file(dir / "STD.FMT", sheet_standards());
-        murvo_fixtures::DatabaseHeader h;
-        h.first_station = 0;
-        h.last_station = 150;
-        murvo_fixtures::write_database(dir / "DB.XS", h,
+        murvo_fixtures::write_database(dir / "DB.XS", murvo_fixtures::database_header(0, 150),
                                        {road_section(0, 10), road_section(50, 12),
                                         road_section(100, 10), road_section(150, 20)});
     }
 
-    void load(const std::filesystem::path& path) {
-        for (const auto& record : murvo_fixtures::read_plot_records(path)) {
-            const auto part = murvo_fixtures::split_elements(record);
-            e.insert(e.end(), part.begin(), part.end());
-        }
-    }
+    void load(const std::filesystem::path& path) { e = murvo_fixtures::plot_file_elements(path); }
 
     // The next move to p from the cursor on; the cursor then stands on it.
     ::testing::AssertionResult next_move(Point p) {

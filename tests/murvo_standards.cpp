@@ -11,9 +11,9 @@
 
 #include "murvo/standards_file.hpp"
 #include "suite/files.hpp"
-#include "suite/messages.hpp"
 #include "suite/program.hpp"
 #include "support/murvo_standards_writer.hpp"
+#include "support/murvo_test_fixture.hpp"
 #include "support/test_support.hpp"
 
 using namespace murvo;
@@ -23,21 +23,9 @@ namespace {
 
 constexpr int FORMAT_UNIT = 1;
 
-class StandardsTest : public ::testing::Test {
+class StandardsTest : public murvo_fixtures::MurvoTest {
 protected:
-    testing_support::TempDir dir;
-    testing_support::ChangeDir cd{dir.path()};
-    std::string screen;
-
-    void SetUp() override { restart(""); }
-
-    void restart(const std::string& keyboard) {
-        screen.clear();
-        testing_support::reset_suite_for_test(keyboard, &screen);
-        suite::set_program(suite::Program::murvo);
-        suite::OPNERR(23, "ERRMSG.$CT", 0, 6);
-        reset_standards();
-    }
+    StandardsTest() : MurvoTest(murvo_fixtures::STANDARDS, murvo_fixtures::Catalogue::open) {}
 
     bool read(const std::string& name) {
         EXPECT_FALSE(suite::BFOPEN(FORMAT_UNIT, name, 0, false));
