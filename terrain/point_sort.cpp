@@ -59,13 +59,6 @@ bool greater(const SortBuffer& b, int16_t i, int16_t j) {
 
 }  // namespace
 
-float DIST2(float X1, float Y1, float X2, float Y2) {
-    const float dx = X2 - X1;
-    const float dy = Y2 - Y1;
-    const float sum = dx * dx + dy * dy;
-    return std::sqrt(sum);
-}
-
 bool LCHANG(float A1, float R1, float A2, float R2) { return A1 > A2 || (A1 == A2 && R1 > R2); }
 
 void CREPTF() {

@@ -4,10 +4,11 @@
 #include <array>
 #include <cstdint>
 
+#include "model/plan_distance.hpp"
+
 namespace terrain {
 
-// Plan distance of two points, in single precision throughout.
-float DIST2(float X1, float Y1, float X2, float Y2);
+using model::DIST2;
 
 // Points of one sort chunk: the data arrays stay where they were read; the heap sort permutes
 // only the index array IX (entries 1..N, 1-based; element 0 unused).

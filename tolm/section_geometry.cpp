@@ -43,12 +43,6 @@ P2 plan(P3 p) { return P2{p.x, p.y}; }
 
 }  // namespace
 
-float DIST2(float x1, float y1, float x2, float y2) {
-    const float dx = x2 - x1;
-    const float dy = y2 - y1;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 P2 TRVRSE(float xa, float ya, float length, float angle) {
     return P2{xa + length * std::cos(angle), ya + length * std::sin(angle)};
 }

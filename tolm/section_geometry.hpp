@@ -1,5 +1,6 @@
 #pragma once
 // Plane geometry of section lines and model triangles, in model-relative single precision.
+#include "model/plan_distance.hpp"
 #include "model/triangle_buffer.hpp"
 
 namespace tolm {
@@ -12,8 +13,7 @@ struct P3 {
     float x = 0, y = 0, z = 0;
 };
 
-// Planar distance.
-float DIST2(float x1, float y1, float x2, float y2);
+using model::DIST2;
 
 // The point `length` from (xa, ya) in direction `angle` (radians from +x).
 P2 TRVRSE(float xa, float ya, float length, float angle);
