@@ -10,6 +10,7 @@
 #include "suite/layout_format.hpp"
 #include "suite/messages.hpp"
 #include "suite/program.hpp"
+#include "terrain/mesh_routines.hpp"
 #include "terrain/point_sort.hpp"
 #include "terrain/stages.hpp"
 #include "terrain/terrain_state.hpp"
@@ -211,8 +212,11 @@ void TRIOPT() {
                 model::PointRecord pointB = vertex[static_cast<std::size_t>(slotB - 2)];
                 const model::PointRecord& pointC = vertex[static_cast<std::size_t>(s1.IC - 2)];
 
+                // Where single precision misjudges a needle-thin quadrilateral, PC and PD may
+                // be joined already; the swap would then give that edge three triangles.
                 if (NOTOPT(coordinates(pointA), coordinates(pointB), coordinates(pointC),
-                           coordinates(pointD), SLIVER)) {
+                           coordinates(pointD), SLIVER) &&
+                    !joined_by_edge(PC, PD, T1)) {
                     OK = false;
                     ++swaps;
                     for (int k = 5; k <= 7; ++k) {

@@ -188,3 +188,14 @@ TEST(ShapeOptimise, SliverSwapsStopWhenTheCountNoLongerFalls) {
     EXPECT_EQ(words(run.triangle(2)), (std::array<int, 6>{3, 4, 2, 1, 0, 0}));
     EXPECT_EQ(run.problems(), "");
 }
+
+TEST(ShapeOptimise, SwapNeverDrawsAnEdgeTheMeshHas) {
+    ForceRun run;
+    // The rhombus of the test above split along A-B, and a third triangle C D A folded over
+    // it, so C-D is an edge already. Swapping A-B for C-D would give C-D three triangles.
+    run.set_mesh({{-10, 0, 0}, {10, 0, 0}, {0, 3, 0}, {0, -3, 0}}, {{1, 2, 3}, {2, 1, 4}, {3, 4, 1}});
+    const auto before = run.mesh();
+    terrain::TRIOPT();
+    EXPECT_EQ(lines_of(run.screen), std::vector<std::string>{pass_line(1, 0)});
+    for (int t = 1; t <= 3; ++t) EXPECT_EQ(words(run.triangle(t)), words(before.triangles[t - 1]));
+}
