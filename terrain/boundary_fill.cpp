@@ -107,6 +107,13 @@ void check_fan() {
 
 OuterPoint outer_point(int number) { return OuterPoint{number, model::REDPNT(number)}; }
 
+bool joined(const OuterPoint& a, const OuterPoint& b) {
+    model::TriangleBuffer TB;
+    TB(1) = a.record.PTRI;
+    model::GTRIRC(TB);
+    return joined_by_edge(a.number, b.number, TB);
+}
+
 bool turns_left(const OuterPoint& a, const OuterPoint& b, const OuterPoint& c) {
     return LCNCV(a.record.X, a.record.Y, b.record.X, b.record.Y, c.record.X, c.record.Y);
 }
@@ -127,7 +134,9 @@ int fill_pass() {
         const bool any_inside = P3.record.INFLAG || P2.record.INFLAG || P1.record.INFLAG;
         if (turns_left(P1, P2, P3) && any_inside) {
             model::OuterTriangles around = model::BNDTRS(P2.number, P2.record.PTRI);
-            if (around.TB1(1) != around.TB2(1)) {
+            // Where single precision misjudges the turn, P1 and P3 may be joined already; a
+            // fill would then give that edge three triangles.
+            if (around.TB1(1) != around.TB2(1) && !joined(P1, P3)) {
                 const int NT = next_triangle_number(head.NTRI, "BNDFIL");
                 const NewNeighbours links =
                     LNKTRS(P1.number, P2.number, P3.number, around.TB1, around.TB2, NT);
