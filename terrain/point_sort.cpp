@@ -75,6 +75,7 @@ void CREPTF() {
     const int raw = units().raw_points;
     suite::rewind_file(raw);
     int K = 2;
+    int too_far = 0;
     std::vector<uint8_t> data;
     for (;;) {
         if (K >= 32767) {
@@ -94,6 +95,12 @@ void CREPTF() {
         if (h.ZMIN > z) h.ZMIN = static_cast<float>(z);
         const double radsq = y * y + x * x;
         if (radsq < 1.0) continue;
+        // Beyond 2^23 units from the centre a single cannot keep points one unit apart, and
+        // the mesh built from such points folds over itself.
+        if (std::fabs(x) > farthest_coordinate || std::fabs(y) > farthest_coordinate) {
+            ++too_far;
+            continue;
+        }
         // The decimal constants are those of the original formula, not multiples of pi, so
         // every angle carries the same small offset; MOD is a - b * trunc(a / b).
         const double a = std::atan2(y, x) + 12.56637062;
@@ -111,6 +118,7 @@ void CREPTF() {
         ++K;
     }
     h.NPNT = static_cast<int16_t>(K - 1);
+    if (too_far > 0) suite::ERROR(215, "CREPTF", " ", 0.0f, static_cast<int16_t>(std::min(too_far, 32767)));
 }
 
 int GETBUF(SortBuffer& buffer, int START, int N) {

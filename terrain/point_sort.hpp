@@ -8,6 +8,9 @@
 
 namespace terrain {
 
+// Farthest model coordinate a point may have: 2^23, where singles are one unit apart.
+inline constexpr double farthest_coordinate = 8388608.0;
+
 using model::DIST2;
 
 // Points of one sort chunk: the data arrays stay where they were read; the heap sort permutes

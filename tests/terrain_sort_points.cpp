@@ -81,6 +81,9 @@ TEST(TerrainSort, DroppedPoints) {
          {1, 2, 4, 3}},
         {"on one ray, 1.0 apart", "CENTER 0 0 0\nPOINTS 5 0 0 6 0 0 7.5 0 0\n", {1, 2, 4}},
         {"the centre's raw copy", "POINTS 0 0 0 0 5 0 0 10 0\n", {2, 3, 1}},
+        // 2^23 from the centre is the farthest a single keeps points one unit apart.
+        {"farther than 2^23 from the centre", "CENTER 0 0 0\nPOINTS 8388608 0 0 0 8388609 0 0 -9000000000 0\n",
+         {1, 2}},
     };
     for (const Case& c : cases) {
         InputRun run;
