@@ -50,22 +50,35 @@ TEST(MeshRun, ScatteredPointsMakeAConsistentModel) {
 TEST(MeshRun, NeedleThinLayoutsMakeAConsistentModel) {
     // Coordinates so far apart that single precision misjudges needle-thin quadrilaterals
     // (the shape optimisation) and turns of the outer edge (the concavity filling): no edge may
-    // end up with three triangles.
-    const char* const inputs[] = {
-        "POINTS 1000019 1000018 1\n* 1000025 2 1\n* 1000000 1000004 1\n* 1000012 29 5\n"
-        "* 1000000 1000028 1\n* 1000004 24 3\n* 1000007 26 0\n",
-        "POINTS -831469.6 555570.23302 3.956084 382683.43 -923879.53 2\n"
-        "* -6.6913 7.431448 1.23 -382683.4 -923879.5 1 1.05 9.945219 1.895\n"
-        "* -1.05 -9.95 2.039 -10 2.1 3 9.135455 4 1.235 -1000000 0 3.6125\n"
-        "* -1.05 9.945219 2.7\nSET_BIAS 0.5 1000000000000 1000000000000\n"
-        "POINTS -195090.322 980785.3 2\nPOINTS 9.8 2.079117 4.485 0 -1000000 3.691\n",
+    // end up with three triangles. In the second layout the centre falls among the points
+    // biased by 1E12, the rest lie too far from it to be kept, and the two left cannot
+    // surround it: no model at all rather than a broken one.
+    struct Case {
+        const char* input;
+        bool model;
     };
-    for (const char* input : inputs) {
+    const Case cases[] = {
+        {"POINTS 1000019 1000018 1\n* 1000025 2 1\n* 1000000 1000004 1\n* 1000012 29 5\n"
+         "* 1000000 1000028 1\n* 1000004 24 3\n* 1000007 26 0\n",
+         true},
+        {"POINTS -831469.6 555570.23302 3.956084 382683.43 -923879.53 2\n"
+         "* -6.6913 7.431448 1.23 -382683.4 -923879.5 1 1.05 9.945219 1.895\n"
+         "* -1.05 -9.95 2.039 -10 2.1 3 9.135455 4 1.235 -1000000 0 3.6125\n"
+         "* -1.05 9.945219 2.7\nSET_BIAS 0.5 1000000000000 1000000000000\n"
+         "POINTS -195090.322 980785.3 2\nPOINTS 9.8 2.079117 4.485 0 -1000000 3.691\n",
+         false},
+    };
+    for (const Case& c : cases) {
         TempDir dir;
         int status = 0;
-        const std::string output = run_terrain(dir, input, status);
-        EXPECT_EQ(status, 0) << output;
-        EXPECT_EQ(model_check::describe(model_check::model_problems(dir.path(), "SITE")), "") << input;
+        const std::string output = run_terrain(dir, c.input, status);
+        EXPECT_EQ(status == 0, c.model) << output;
+        if (c.model) {
+            EXPECT_EQ(model_check::describe(model_check::model_problems(dir.path(), "SITE")), "") << c.input;
+        } else {
+            EXPECT_NE(output.find("points do not surround the centre"), std::string::npos) << output;
+            EXPECT_FALSE(std::filesystem::exists(dir / "SITE.HED"));
+        }
     }
 }
 
