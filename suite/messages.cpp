@@ -62,6 +62,17 @@ void not_available(int number) {
 int half_hour(int hour) { return hour == 0 ? 12 : (hour >= 13 ? hour - 12 : hour); }
 const std::string& day_half(int hour) { return paghdr.halves[(hour >= 12 && hour < 24) ? 1 : 0]; }
 
+// The stored date as "dd-Mon-yyyy" and time as "hh:mm:ss am", fields right-aligned, as the
+// banner and every page header show them.
+std::string date_text() {
+    const std::string& month = paghdr.months[static_cast<std::size_t>(std::clamp(paghdr.month, 1, 12) - 1)];
+    return fmt_I(paghdr.day, 2) + "-" + month + "-" + fmt_I(paghdr.year, 4);
+}
+std::string time_text() {
+    return fmt_I(half_hour(paghdr.hour), 2) + ":" + fmt_I(paghdr.minute, 2) + ":" + fmt_I(paghdr.second, 2) + " " +
+           day_half(paghdr.hour);
+}
+
 }  // namespace
 
 ERRSTT& message_state() { return errstt; }
@@ -195,10 +206,8 @@ void BANNER(int unit, std::string_view title) {
     write_line(unit, "       " + std::string(title));
     write_line(unit, "       " + (fixed_maker ? std::string(built_in_maker()) : paghdr.notice));
     write_line(unit, "       " + std::string(kRights));
-    const std::string& month = paghdr.months[static_cast<std::size_t>(std::clamp(paghdr.month, 1, 12) - 1)];
-    write_line(unit, "       Date: " + fmt_I(paghdr.day, 2) + "-" + month + "-" + fmt_I(paghdr.year, 4));
-    write_line(unit, "       Time: " + fmt_I(half_hour(paghdr.hour), 2) + ":" + fmt_I(paghdr.minute, 2) + ":" +
-                         fmt_I(paghdr.second, 2) + " " + day_half(paghdr.hour));
+    write_line(unit, "       Date: " + date_text());
+    write_line(unit, "       Time: " + time_text());
     write_line(unit, "");
     write_line(unit, stars);
     write_line(unit, "");
@@ -209,12 +218,10 @@ void BANNER(int unit, std::string_view title) {
 void PGHEAD() {
     const int unit = pagstt.LSUNIT;
     if (unit == 0) return;
-    const std::string& month = paghdr.months[static_cast<std::size_t>(std::clamp(paghdr.month, 1, 12) - 1)];
     std::string line(1, '\f');
     line += " " + paghdr.title.substr(0, static_cast<std::size_t>(paghdr.title_length)) + std::string(11, ' ') +
-            fmt_I(paghdr.day, 2) + "-" + month + "-" + fmt_I(paghdr.year, 4) + std::string(5, ' ') +
-            fmt_I(half_hour(paghdr.hour), 2) + ":" + fmt_I(paghdr.minute, 2) + ":" + fmt_I(paghdr.second, 2) + " " +
-            day_half(paghdr.hour) + std::string(6, ' ') + "PAGE" + fmt_I(pagstt.PAGENO, 5);
+            date_text() + std::string(5, ' ') + time_text() + std::string(6, ' ') + "PAGE" +
+            fmt_I(pagstt.PAGENO, 5);
     write_line(unit, line);
     std::string second = " " + paghdr.notice.substr(0, static_cast<std::size_t>(paghdr.notice_length)) + "  " + kRights;
     if (program().id == Program::sorvin) second = " Earthwork design suite - section merger - " + std::string(kRights);
