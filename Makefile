@@ -3,11 +3,15 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build test demo clean
+.PHONY: all packages build test demo clean
 
 all: build
 
-build:
+# The Debian packages the build and the tests need (installed when run as root).
+packages:
+	bash tools/install_packages.sh
+
+build: packages
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
