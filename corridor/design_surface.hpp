@@ -1,0 +1,44 @@
+#pragma once
+// The design surface: the template laid across the alignment at every station, at the grade
+// line's elevation, as the points, break lines, boundary and centre of a TERRAIN command file.
+#include <string>
+#include <vector>
+
+#include "corridor/alignment_stations.hpp"
+#include "corridor/grade_line.hpp"
+#include "corridor/template_section.hpp"
+
+namespace corridor {
+
+struct XYZ {
+    double x = 0, y = 0, z = 0;
+};
+
+struct Design {
+    XYZ centre;
+    struct Line {
+        std::string name;  // "CL", "LEFT EP", "RIGHT SH", ...
+        std::vector<XYZ> points;
+    };
+    std::vector<Line> paths;
+    std::vector<XYZ> loose;                // points on no break line
+    std::vector<std::pair<double, double>> boundary;  // empty: none could be made
+    int stations = 0;
+    int points = 0;  // written, the centre included
+    int merged = 0;  // points closer than the snap distance to one already kept
+};
+
+// The row nearest the middle of the stations; its centreline point becomes the model centre.
+std::size_t centre_row(const AlignmentRun& run);
+
+// The design over every row of the run. The centre row's centreline point is the CENTER.
+Design build_design(const AlignmentRun& run, const GradeLine& grade, const Template& tpl,
+                    double snap);
+
+// The TERRAIN command file: `notes` as comment lines first, then every card.
+std::string command_text(const Design& design, const std::vector<std::string>& notes, double snap);
+
+// Three decimals, as the command file carries coordinates and elevations.
+std::string decimal(double value);
+
+}  // namespace corridor
