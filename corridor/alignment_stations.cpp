@@ -89,6 +89,7 @@ TolmSession::TolmSession(std::string subject, bool quiet, std::function<int()> l
         if (is_error_line(text)) failed_ = true;
         if (quiet) return;
         const int at = line ? line() : 0;
+        text.remove_suffix(text.size() - 1 - text.find_last_not_of(' '));
         show(subject + (at > 0 ? ":" + std::to_string(at) : std::string()) + ":" + std::string(text));
     });
     const tolm::TLUNIT& u = tolm::units();
