@@ -133,7 +133,7 @@ void design_command(const Options& o) {
 
     // The coordinates are worked relative to the design model's own centre, so that they are
     // those TOLM works with when it cuts the model: near the reference point first, to find
-    // the centreline point in the middle of the stations that becomes the CENTER.
+    // the point in the middle of the stations that becomes the CENTER.
     AlignmentRequest request;
     request.path = o.alignment;
     request.interval = interval_of(o);
@@ -143,9 +143,9 @@ void design_command(const Options& o) {
     request.origin_y = std::round(double(rough.reference_y));
     const AlignmentRun near = run_alignment(request);
     if (near.rows.empty()) throw InputError(o.alignment + ": no station on the alignment");
-    const Row& middle = near.rows[centre_row(near)];
-    request.origin_x = std::strtod(decimal(near.origin_x + double(middle.frame.ax)).c_str(), nullptr);
-    request.origin_y = std::strtod(decimal(near.origin_y + double(middle.frame.ay)).c_str(), nullptr);
+    const XYZ centre = centre_point(near, grade);
+    request.origin_x = std::strtod(decimal(centre.x).c_str(), nullptr);
+    request.origin_y = std::strtod(decimal(centre.y).c_str(), nullptr);
     const AlignmentRun elements = run_alignment(request);
     check_covers(grade, elements.first, elements.last);
 

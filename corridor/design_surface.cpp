@@ -63,6 +63,23 @@ XYZ absolute(const AlignmentRun& run, tolm::P2 p, double z) {
     return XYZ{run.origin_x + double(p.x), run.origin_y + double(p.y), z};
 }
 
+// The section at a station with an apron `apron` wide beyond each outermost point, on the
+// outermost segment's slope, so that sections reaching the template's edges stay off the
+// model's outer edge.
+Section with_apron(const Template& tpl, double station, double apron) {
+    Section s = section_at(tpl, station);
+    for (auto* side : {&s.left, &s.right}) {
+        const double direction = side == &s.left ? -1 : 1;
+        SectionPoint last, before;
+        if (!side->empty()) last = side->back();
+        if (side->size() > 1) before = (*side)[side->size() - 2];
+        const double width = std::fabs(last.offset - before.offset);
+        const double slope = width > 0 ? (last.rise - before.rise) / width : 0;
+        side->push_back(SectionPoint{last.offset + direction * apron, last.rise + slope * apron});
+    }
+    return s;
+}
+
 // The element that holds `station` (the first or the last beyond the ends).
 const tolm::Element& element_at(const AlignmentRun& run, double station) {
     for (const tolm::Element& e : run.elements) {
@@ -76,7 +93,7 @@ const tolm::Element& element_at(const AlignmentRun& run, double station) {
 // stations of the rows, so that no point is level with one of them by chance.
 std::vector<std::pair<double, double>> make_boundary(const AlignmentRun& run, const std::vector<Row>& rows,
                                                     const Template& tpl, const std::vector<XYZ>& kept,
-                                                    double margin) {
+                                                    double apron, double margin) {
     const double from = rows.front().station - margin, to = rows.back().station + margin;
     const double step = (to - from) / double(boundary_side - 1);
     const double phases[] = {0.5, 0.3, 0.7, 0.5, 0.3, 0.7, 0.5, 0.3};
@@ -87,7 +104,7 @@ std::vector<std::pair<double, double>> make_boundary(const AlignmentRun& run, co
             if (k == 0) station = from;
             if (k + 1 == boundary_side) station = to;
             const tolm::Frame f = tolm::station_frame(element_at(run, station), static_cast<float>(station));
-            const Section s = section_at(tpl, station);
+            const Section s = with_apron(tpl, station, apron);
             const double lo = s.left.empty() ? 0 : std::min(0.0, s.left.back().offset);
             const double hi = s.right.empty() ? 0 : std::max(0.0, s.right.back().offset);
             const XYZ l = absolute(run, tolm::across(f, float(lo - margin)), 0);
@@ -146,20 +163,44 @@ std::string decimal(double value) {
     return std::string(text) == "-0.000" ? "0.000" : text;
 }
 
-std::size_t centre_row(const AlignmentRun& run) {
+namespace {
+
+std::size_t centre_row(const AlignmentRun& run, const GradeLine& grade) {
     const double middle = (double(run.first) + double(run.last)) / 2;
+    const auto on_a_curve = [&](std::size_t i) {
+        const double from = run.rows[i == 0 ? 0 : i - 1].station;
+        const double to = run.rows[std::min(i + 1, run.rows.size() - 1)].station;
+        for (const VIP& v : grade.vips) {
+            if (v.length > 0 && from < v.station + v.length / 2 && to > v.station - v.length / 2) return true;
+        }
+        return false;
+    };
     std::size_t best = 0;
+    bool best_straight = !on_a_curve(0);
     for (std::size_t i = 1; i < run.rows.size(); ++i) {
-        if (std::fabs(run.rows[i].station - middle) < std::fabs(run.rows[best].station - middle)) best = i;
+        const bool straight = !on_a_curve(i);
+        const bool nearer = std::fabs(run.rows[i].station - middle) < std::fabs(run.rows[best].station - middle);
+        if ((straight && !best_straight) || (straight == best_straight && nearer)) {
+            best = i;
+            best_straight = straight;
+        }
     }
     return best;
+}
+
+}  // namespace
+
+XYZ centre_point(const AlignmentRun& run, const GradeLine& grade) {
+    const Row& row = run.rows[centre_row(run, grade)];
+    return absolute(run, tolm::P2{row.frame.ax, row.frame.ay}, grade_elevation(grade, row.station));
 }
 
 Design build_design(const AlignmentRun& run, const GradeLine& grade, const Template& tpl, double snap) {
     Design d;
     d.stations = int(run.rows.size());
-    // An apron row before the first station and after the last keeps their sections off the
-    // model's outer edge; the grade runs on at its end grades there.
+    // An apron row before the first station and after the last, and an apron beyond the
+    // template's edges, keep the sections off the model's outer edge, where TERRAIN may leave
+    // thin triangles; the grade runs on at its end grades there.
     const double apron = 2 * snap;
     std::vector<Row> rows;
     const Row& first = run.rows.front();
@@ -169,34 +210,33 @@ Design build_design(const AlignmentRun& run, const GradeLine& grade, const Templ
     rows.push_back(Row{before, tolm::station_frame(first.element, before), first.element});
     rows.insert(rows.end(), run.rows.begin(), run.rows.end());
     rows.push_back(Row{after, tolm::station_frame(last.element, after), last.element});
-    const std::size_t centre = centre_row(run) + 1;
 
     // Line keys in the order they are written: the centreline, the left points outward, the right.
     std::vector<std::string> names{"CL"};
     for (const TemplatePoint& p : tpl.left) names.push_back(p.name == "-" ? "" : "LEFT " + p.name);
     for (const TemplatePoint& p : tpl.right) names.push_back(p.name == "-" ? "" : "RIGHT " + p.name);
+    names.insert(names.begin() + 1 + std::ptrdiff_t(tpl.left.size()), "LEFT apron");
+    names.push_back("RIGHT apron");
     std::vector<std::vector<int>> lines(names.size());
 
     PointIndex index(snap);
-    const Row& c = rows[centre];
-    d.centre = absolute(run, tolm::P2{c.frame.ax, c.frame.ay}, grade_elevation(grade, c.station));
-    const int centre_point = index.add(d.centre);
+    d.centre = centre_point(run, grade);
+    const int centre = index.add(d.centre);
 
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const Row& row = rows[r];
         const double z = grade_elevation(grade, row.station);
-        const Section s = section_at(tpl, row.station);
+        const Section s = with_apron(tpl, row.station, apron);
         std::vector<std::pair<double, double>> across{{0.0, 0.0}};
         for (const auto& p : s.left) across.emplace_back(p.offset, p.rise);
         for (const auto& p : s.right) across.emplace_back(p.offset, p.rise);
         for (std::size_t k = 0; k < across.size(); ++k) {
-            int n = centre_point;
-            if (!(r == centre && k == 0)) {
-                const XYZ p = absolute(run, tolm::across(row.frame, float(across[k].first)), z + across[k].second);
-                n = index.near(p);
-                if (n >= 0) ++d.merged;
-                else n = index.add(p);
-            }
+            const XYZ p = absolute(run, tolm::across(row.frame, float(across[k].first)), z + across[k].second);
+            int n = index.near(p);
+            // The centre row's own centreline point is the centre itself.
+            const bool is_centre = n == centre && std::hypot(p.x - d.centre.x, p.y - d.centre.y) < rounding;
+            if (n >= 0 && !is_centre) ++d.merged;
+            if (n < 0) n = index.add(p);
             if (lines[k].empty() || lines[k].back() != n) lines[k].push_back(n);
         }
     }
@@ -204,7 +244,7 @@ Design build_design(const AlignmentRun& run, const GradeLine& grade, const Templ
     // Each kept point is written once: as the centre, or on the first line that has it. A line
     // whose point belongs to another one is broken there rather than drawn past it.
     std::vector<XYZ> kept{d.centre};
-    std::map<int, bool> taken{{centre_point, true}};
+    std::map<int, bool> taken{{centre, true}};
     for (std::size_t k = 0; k < lines.size(); ++k) {
         std::vector<XYZ> piece;
         const auto finish_piece = [&] {
@@ -214,8 +254,8 @@ Design build_design(const AlignmentRun& run, const GradeLine& grade, const Templ
         };
         for (int n : lines[k]) {
             if (taken[n]) {
-                // The centre lies on the centreline: the line runs on through it.
-                if (n != centre_point || k != 0) finish_piece();
+                // The centre lies on the centreline: that line runs on through it.
+                if (n != centre || k != 0) finish_piece();
                 continue;
             }
             taken[n] = true;
@@ -225,7 +265,7 @@ Design build_design(const AlignmentRun& run, const GradeLine& grade, const Templ
         finish_piece();
     }
     d.points = int(kept.size());
-    d.boundary = make_boundary(run, rows, tpl, kept, snap);
+    d.boundary = make_boundary(run, rows, tpl, kept, apron, snap);
     return d;
 }
 

@@ -28,10 +28,13 @@ struct Design {
     int merged = 0;  // points closer than the snap distance to one already kept
 };
 
-// The row nearest the middle of the stations; its centreline point becomes the model centre.
-std::size_t centre_row(const AlignmentRun& run);
+// The model centre: the centreline point of the row nearest the middle of the stations whose
+// neighbours lie on the same straight grade. The centreline break line runs on through it from
+// row to row, and TERRAIN gives a point that a break line passes through the elevation of the
+// line's chord: on a straight grade that is its own.
+XYZ centre_point(const AlignmentRun& run, const GradeLine& grade);
 
-// The design over every row of the run. The centre row's centreline point is the CENTER.
+// The design over every row of the run, with the centre of centre_point as the CENTER.
 Design build_design(const AlignmentRun& run, const GradeLine& grade, const Template& tpl,
                     double snap);
 
