@@ -131,13 +131,13 @@ std::vector<Element> split_elements(std::span<const uint16_t> words, bool keep_f
                        words.begin() + static_cast<std::ptrdiff_t>(i + n));
         i += n;
         if (e.header && fixed_parameters(e.code()) == TEXT_PARAMETERS) {
-            const int count = e.parameter(0);
-            if (e.words.empty() || count < 1 || count > LONGEST_TEXT ||
+            const int count = e.words.empty() ? 0 : e.parameter(0);
+            if (count < 1 || count > LONGEST_TEXT ||
                 static_cast<std::size_t>(text_parameters(count)) != n) {
                 throw FormatError(e.offset, std::string("a ") + element_name(e.code()) +
                                                 " element of " + std::to_string(n) +
                                                 " parameter words cannot hold " +
-                                                std::to_string(e.words.empty() ? 0 : count) +
+                                                std::to_string(count) +
                                                 " characters");
             }
         }
