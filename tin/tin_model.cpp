@@ -44,10 +44,14 @@ private:
     std::filesystem::path previous_;
 };
 
-// The model routines report through the suite's console; the tool keeps that off its output.
+// The model routines report through the suite's console (keyboard 5, screen 6); the tool
+// keeps that off its output.
 class QuietConsole {
 public:
-    QuietConsole() { suite::redirect_console("", &screen_); }
+    QuietConsole() {
+        suite::attach_console(5, 6);
+        suite::redirect_console("", &screen_);
+    }
     ~QuietConsole() { suite::attach_console(5, 6); }
 
 private:
@@ -128,11 +132,11 @@ TinModel read_model(const std::string& model) {
     } catch (const suite::ProgramStop&) {
         suite::reset_environment();
     }
+    if (!suite::FLTHER(suite::MKPATH(name, "HED")).exists) {
+        throw ModelError(shown + ": no such model header");
+    }
     try {
         if (model::OPNDTM(TRIANGLE_UNIT, POINT_UNIT, name)) {
-            if (!suite::FLTHER(suite::MKPATH(name, "HED")).exists) {
-                throw ModelError(shown + ": no such model header");
-            }
             const model::TMFNAM& names = model::model_file_names();
             const std::string pnt = suite::trim(names.PNTNAM);
             const std::string missing = suite::FLTHER(pnt).exists ? suite::trim(names.TRINAM) : pnt;

@@ -21,8 +21,8 @@ std::string triple(const SurfacePoint& p) {
 }  // namespace
 
 std::string command_file(const Surface& s, const std::string& source) {
-    std::string out = "! " + std::string(s.name.empty() ? "Points" : "Surface " + s.name) + " from " +
-                      source + ", by tinconv\n";
+    std::string out = std::string("! ") + (s.cg_points ? "CgPoints" : "Surface") +
+                      (s.name.empty() ? "" : " " + s.name) + " from " + source + ", by tinconv\n";
     if (out.size() > CARD + 1) out = out.substr(0, CARD) + "\n";
     const auto card = [&](const std::string& line) {
         if (line.size() > CARD) {

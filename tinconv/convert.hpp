@@ -40,6 +40,7 @@ struct SurfacePoint {
 };
 struct Surface {
     std::string name;
+    bool cg_points = false;  // a point group, not a surface
     std::vector<SurfacePoint> points;
     std::vector<std::vector<SurfacePoint>> breaklines;
     std::vector<std::string> warnings;

@@ -198,6 +198,7 @@ Surface read_landxml(const std::string& file, const std::string& wanted) {
     std::vector<pugi::xml_node> points;
     for (const auto& group : children(root, "CgPoints")) descendants(group, "CgPoint", points);
     if (points.empty()) throw toolkit::ToolError(file + ": holds neither a surface nor CgPoints");
+    s.cg_points = true;
     s.name = child(root, "CgPoints").attribute("name").value();
     for (const auto& p : points) {
         std::vector<double> v;
