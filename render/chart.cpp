@@ -75,7 +75,7 @@ Ticks nice_ticks(double low, double high, int wanted) {
     double step = power;
     for (double m : {1.0, 2.0, 5.0, 10.0}) {
         step = m * power;
-        if (step >= raw) break;
+        if (step >= raw * (1 - 1e-9)) break;  // a raw step a rounding above 0.1 is 0.1
     }
     t.step = step;
     const double first = std::ceil(low / step - 1e-9);
