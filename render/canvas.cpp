@@ -3,10 +3,12 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <numbers>
 
 namespace render {
@@ -78,6 +80,13 @@ std::string xml_escaped(const std::string& s) {
     return out;
 }
 
+// Cairo and fontconfig keep fonts in caches for the life of the process; they are emptied at
+// its end, so that a leak checker sees only what is really lost.
+void release_caches() {
+    cairo_debug_reset_static_data();
+    FcFini();
+}
+
 }  // namespace
 
 bool format_named(std::string_view name, Format& format) {
@@ -132,6 +141,8 @@ struct Canvas::State {
 Canvas::Canvas(Format format, double dots_per_inch)
     : format_(format), dpi_(dots_per_inch), s_(std::make_unique<State>()) {
     if (!(dpi_ > 0) || !std::isfinite(dpi_)) throw Error("the resolution must be a positive number");
+    static const bool registered = std::atexit(release_caches) == 0;
+    (void)registered;
 }
 
 Canvas::~Canvas() = default;
