@@ -75,5 +75,15 @@ if have murvo && [ -f "$root/data/sample/murvo.answers" ]; then
     ls -l road.plt
 fi
 
+# Pictures and exchange (plotconv, tinconv): one self-contained step.
+if have plotconv && have tinconv && [ -f road.plt ] && [ -f SITE.HED ]; then
+    step "plotconv and tinconv: the plot file as PDF and SVG, SITE as PNG with contours and as LandXML"
+    "$bin/plotconv" road.plt --to pdf
+    "$bin/plotconv" road.plt --to svg
+    "$bin/tinconv" SITE --to png --contours 0.5 --labels
+    "$bin/tinconv" SITE --to landxml
+    ls -l road.pdf road-*.svg SITE.png SITE.xml
+fi
+
 step "files of the demo in $demo"
 ls
