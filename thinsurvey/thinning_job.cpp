@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <string>
 
 #include "thinsurvey/command_output.hpp"
@@ -97,25 +98,35 @@ JobResult run_job(const std::vector<SurveyPoint>& points, const std::vector<Brea
 
     const double cx = 0.5 * double(xmax - xmin), cy = 0.5 * double(ymax - ymin);
     std::vector<int> by_distance;  // samples nearest the middle first, made when needed
-    Triangulation tri = std::move(th.tri);
-    int m = int(th.chosen.size());
-    int centre = -1;  // the sample that becomes the model centre
-    for (int round = 0;; ++round) {
-        if (m < int(th.chosen.size())) {
+
+    // The model of the first m chosen points: its triangulation, its centre, and how many
+    // points it will hold in terrain.
+    struct Model {
+        Triangulation tri;
+        int m = 0;
+        int centre = -1;  // the sample that becomes the model centre
+        bool centre_added = false;
+        int64_t crossings = 0;
+        int64_t total = 0;
+    };
+    auto model_of = [&](int m, Triangulation&& from_greedy) {
+        Model md;
+        md.m = m;
+        if (m == int(th.chosen.size())) {
+            md.tri = std::move(from_greedy);
+        } else {
             std::vector<Vertex> vertices;
             for (int i = 0; i < m; ++i) {
                 const Sample& s = samples[std::size_t(th.chosen[std::size_t(i)])];
                 vertices.push_back({s.plan, written_elevation(s.z)});
             }
             vertices.insert(vertices.end(), fixed.begin(), fixed.end());
-            tri = Triangulation::of_points(vertices);
-            result.stop = StopReason::limit;
+            md.tri = Triangulation::of_points(vertices);
         }
+        Triangulation& tri = md.tri;
         // The model centre must have points all round it: the kept point inside the outer
         // edge nearest the middle, or, when every kept point is on the outer edge, a point
         // added for it.
-        centre = -1;
-        result.centre_added = false;
         const std::vector<bool> outer = outer_vertices(tri);
         int64_t best = std::numeric_limits<int64_t>::max();
         int hint = tri.any_triangle();
@@ -125,9 +136,9 @@ JobResult run_job(const std::vector<SurveyPoint>& points, const std::vector<Brea
             hint = at.triangle;
             if (at.kind != Triangulation::Location::on_vertex || outer[std::size_t(at.vertex)]) continue;
             const int64_t d = squared_from(samples[std::size_t(s)].plan, cx, cy);
-            if (d < best) best = d, centre = s;
+            if (d < best) best = d, md.centre = s;
         }
-        if (centre < 0) {
+        if (md.centre < 0) {
             if (by_distance.empty()) {
                 by_distance.resize(samples.size());
                 std::iota(by_distance.begin(), by_distance.end(), 0);
@@ -146,22 +157,55 @@ JobResult run_job(const std::vector<SurveyPoint>& points, const std::vector<Brea
                 if (!clear) continue;
                 std::vector<int> created;
                 tri.insert(tri.add_vertex({p, written_elevation(samples[std::size_t(s)].z)}), cavity, created);
-                centre = s;
-                result.centre_added = true;
+                md.centre = s;
+                md.centre_added = true;
                 break;
             }
         }
-        result.crossings = lines.empty() ? 0 : count_crossings(tri, line_plans, closed);
-        result.reserve = crossing_room * result.crossings;
-        const int64_t total = m + (result.centre_added ? 1 : 0) + th.fixed + result.reserve;
-        if (total <= settings.max_points) break;
-        const int64_t fewer = m - (total - settings.max_points);
-        if (fewer < th.outer || round > 20) {
-            throw InputError("the break lines cross so many triangle edges that terrain would pass the limit of " +
-                             std::to_string(settings.max_points) + " points");
+        md.crossings = lines.empty() ? 0 : count_crossings(tri, line_plans, closed);
+        md.total = m + (md.centre_added ? 1 : 0) + th.fixed + crossing_room * md.crossings;
+        return md;
+    };
+
+    // The most chosen points that fit with the centre and the room for crossings: fewer
+    // points make longer triangles that the lines may cross more or less often, so the
+    // count is searched for.
+    const int limit = settings.max_points;
+    Model fit = model_of(int(th.chosen.size()), std::move(th.tri));
+    if (fit.total > limit) {
+        int failing = fit.m;
+        int m = fit.m - int(fit.total - limit);
+        std::optional<Model> best;
+        for (int round = 0; round < 40; ++round) {
+            if (m < th.outer) break;
+            Model md = model_of(m, Triangulation());
+            if (md.total <= limit) {
+                best = std::move(md);
+                if (failing - best->m <= 1) break;
+                m = (best->m + failing) / 2;
+            } else {
+                failing = m;
+                m = best ? (best->m + failing) / 2 : m - int(md.total - limit);
+                if (best && m <= best->m) break;
+            }
         }
-        m = int(fewer);  // the next round rebuilds from the first m points alone
+        if (!best) {
+            if (fit.crossings > 0) {
+                throw InputError("the break lines cross so many triangle edges that terrain would pass the limit of " +
+                                 std::to_string(limit) + " points");
+            }
+            throw InputError("a limit of " + std::to_string(limit) + " points is too few: the outer edge and the break lines need " +
+                             std::to_string(th.outer + th.fixed) + " and the model centre one more inside it");
+        }
+        fit = std::move(*best);
+        result.stop = StopReason::limit;
     }
+    const Triangulation& tri = fit.tri;
+    const int m = fit.m;
+    const int centre = fit.centre;
+    result.centre_added = fit.centre_added;
+    result.crossings = fit.crossings;
+    result.reserve = crossing_room * fit.crossings;
 
     result.errors = measure_errors(tri, samples);
     if (result.errors.largest_at >= 0) {
