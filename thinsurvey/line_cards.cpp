@@ -142,7 +142,6 @@ LineSet read_lines(const std::string& path) {
         if (in_boundary) {
             // The boundary routines compute the vertices exactly as terrain does; every case
             // they would refuse is refused here first.
-            ++boundary_cards;
             if (d.word == Word::close) {
                 need(number, n == 0, "CLOSE takes no values");
                 close_boundary(number);
@@ -152,6 +151,7 @@ LineSet read_lines(const std::string& path) {
                      d.keyword + (inverse ? " needs exactly two values, X and Y"
                                           : " needs a distance and degrees, with minutes and seconds if wanted"));
                 need(number, b.NB - 1 < most_boundary_vertices, "a boundary holds at most 50 vertices");
+                ++boundary_cards;
                 const suite::Card c = card_of(d.values);
                 switch (d.word) {
                     case Word::inverse: model::NVRSBD(c); break;
