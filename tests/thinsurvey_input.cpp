@@ -129,6 +129,24 @@ TEST(BreakLines, ArePassedThroughAndTheBoundaryLimitsTheData) {
     EXPECT_LE(model_check::read_model(dir.path(), "SITE").npnt, 150);
 }
 
+TEST(BreakLines, StandWhereTheyMeetDataPoints) {
+    TempDir dir;
+    // A path through three cell centres, two of them corners of the grid's outer edge: the
+    // path's own points stand there, and the cells are not written again.
+    write_ascii_grid(dir / "site.asc", 10, 10, 0, 0, 10, rough);
+    write_file(dir / "lines.cmd", "PATH 5 5 100 55 45 101 95 95 102\n");
+    const ToolRun run = thin({(dir / "site.asc").string(), "--lines", (dir / "lines.cmd").string(), "-o", (dir / "site.cmd").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Commands c = read_commands(dir / "site.cmd");
+    const auto kept = positions(c.all());
+    for (auto p : {std::pair(5.0, 5.0), {55.0, 45.0}, {95.0, 95.0}}) EXPECT_FALSE(kept.count(p)) << p.first << " " << p.second;
+    EXPECT_EQ(kept.size(), 100u - 3);
+    const RunResult built = build_model(dir.path(), "site.cmd", "SITE");
+    ASSERT_NE(built.output.find("NORMALLY"), std::string::npos) << built.output;
+    EXPECT_EQ(built.output.find("not in the point file"), std::string::npos) << built.output;
+    EXPECT_EQ(model_check::read_model(dir.path(), "SITE").npnt, 100 + summary_value(built.output, "-----Points added"));
+}
+
 TEST(BadInput, IsRefusedWithNoOutput) {
     const std::string rough = "0 0 1\n100 0 2\n100 100 3\n0 100 4\n50 40 9\n";
     struct Case {

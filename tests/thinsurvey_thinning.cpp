@@ -18,12 +18,6 @@ namespace {
 using namespace testing_support;
 using namespace thinsurvey_fixture;
 
-// Reproducible rough ground: 100 plus up to 10 units of noise.
-double noise(double x, double y) {
-    const double s = std::sin(x * 12.9898 + y * 78.233) * 43758.5453;
-    return 100 + 10 * (s - std::floor(s));
-}
-
 TEST(Thinning, APlaneNeedsOnlyItsCorners) {
     TempDir dir;
     // z = 100 + 0.5 (x - 1000) + 0.25 (y - 2000) on 20 x 15 cells of 10 units; every value is
@@ -180,7 +174,7 @@ TEST(Thinning, LargestErrorMatchesADirectEvaluation) {
 
 TEST(Thinning, NeverKeepsMoreThanTheLimit) {
     TempDir dir;
-    write_ascii_grid(dir / "rough.asc", 50, 50, 0, 0, 10, [](double x, double y) { return noise(x, y); });
+    write_ascii_grid(dir / "rough.asc", 50, 50, 0, 0, 10, [](double x, double y) { return rough(x, y); });
     for (int limit : {5, 17, 300, 2000}) {
         const ToolRun run = thin({(dir / "rough.asc").string(), "--max-points", std::to_string(limit), "-o",
                               (dir / "rough.cmd").string()});
@@ -197,7 +191,7 @@ TEST(Thinning, NeverKeepsMoreThanTheLimit) {
 
 TEST(Thinning, BreakLinesCountAgainstTheLimitWithTheirCrossings) {
     TempDir dir;
-    write_ascii_grid(dir / "rough.asc", 40, 40, 0, 0, 10, [](double x, double y) { return noise(x, y); });
+    write_ascii_grid(dir / "rough.asc", 40, 40, 0, 0, 10, [](double x, double y) { return rough(x, y); });
     // A path of six vertices across the grid: its vertices and the points terrain adds where
     // it crosses edges stay within the limit, in the model terrain builds.
     write_file(dir / "lines.cmd", "PATH 12 15 101 80 90 102 150 140 103\n* 220 260 104 300 330 105 390 385 106\n");
@@ -218,7 +212,7 @@ TEST(Thinning, BreakLinesCountAgainstTheLimitWithTheirCrossings) {
 TEST(Thinning, TheDefaultLimitIsAModelTerrainCanBuild) {
     TempDir dir;
     // Rough ground of 140 x 130 cells: far more points than a model holds, none redundant.
-    write_ascii_grid(dir / "rough.asc", 140, 130, 500000, 4000000, 5, [](double x, double y) { return noise(x, y); });
+    write_ascii_grid(dir / "rough.asc", 140, 130, 500000, 4000000, 5, [](double x, double y) { return rough(x, y); });
     const ToolRun run = thin({(dir / "rough.asc").string(), "-o", (dir / "rough.cmd").string()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(read_commands(dir / "rough.cmd").all().size(), std::size_t(thinsurvey::model_capacity));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <queue>
+#include <set>
 #include <string>
 
 #include "thinsurvey/input_error.hpp"
@@ -86,31 +87,42 @@ private:
 
 Thinning Greedy::run(const std::vector<Vertex>& fixed) {
     Triangulation& tri = result_.tri;
-    // The outer edge of data and fixed vertices together.
+    // The outer edge of data and fixed vertices together. A data point at a fixed vertex's
+    // position is that vertex: the break line's own point stands there.
+    std::set<std::pair<int32_t, int32_t>> fixed_at;
+    for (const Vertex& f : fixed) fixed_at.insert({f.plan.x, f.plan.y});
     std::vector<Plan> plans;
+    std::vector<int> origin;  // per position: a sample, or -1 - the fixed vertex
     plans.reserve(samples_.size() + fixed.size());
-    for (const Sample& s : samples_) plans.push_back(s.plan);
-    for (const Vertex& f : fixed) plans.push_back(f.plan);
+    for (std::size_t i = 0; i < fixed.size(); ++i) {
+        plans.push_back(fixed[i].plan);
+        origin.push_back(-1 - int(i));
+    }
+    for (std::size_t s = 0; s < samples_.size(); ++s) {
+        if (!fixed.empty() && fixed_at.count({samples_[s].plan.x, samples_[s].plan.y})) continue;
+        plans.push_back(samples_[s].plan);
+        origin.push_back(int(s));
+    }
     const std::vector<int> hull = convex_hull(plans);
     if (hull.empty()) throw NoSurface("the points all lie on one line: they make no surface");
     std::vector<Vertex> polygon;
-    int fixed_on_hull = 0;
+    std::vector<char> sample_on_hull(samples_.size(), 0), fixed_on_hull(fixed.size(), 0);
     for (int h : hull) {
-        if (std::size_t(h) < samples_.size()) {
-            polygon.push_back({samples_[std::size_t(h)].plan, vertex_z_(samples_[std::size_t(h)].z)});
-            result_.chosen.push_back(h);
+        const int o = origin[std::size_t(h)];
+        if (o >= 0) {
+            polygon.push_back({samples_[std::size_t(o)].plan, vertex_z_(samples_[std::size_t(o)].z)});
+            result_.chosen.push_back(o);
+            sample_on_hull[std::size_t(o)] = 1;
         } else {
-            polygon.push_back(fixed[std::size_t(h) - samples_.size()]);
-            ++fixed_on_hull;
+            polygon.push_back(fixed[std::size_t(-1 - o)]);
+            fixed_on_hull[std::size_t(-1 - o)] = 1;
+            ++result_.fixed;
         }
     }
     result_.outer = int(result_.chosen.size());
     tri = Triangulation(polygon);
-    result_.fixed = fixed_on_hull;
-    std::vector<char> on_hull(plans.size(), 0);
-    for (int h : hull) on_hull[std::size_t(h)] = 1;
     for (std::size_t i = 0; i < fixed.size(); ++i) {
-        if (on_hull[samples_.size() + i]) continue;
+        if (fixed_on_hull[i]) continue;
         const Triangulation::Location at = tri.locate(fixed[i].plan, tri.any_triangle());
         if (at.kind != Triangulation::Location::inside) continue;  // a repeated position
         tri.insert_vertex(tri.add_vertex(fixed[i]), at.triangle);
@@ -124,7 +136,7 @@ Thinning Greedy::run(const std::vector<Vertex>& fixed) {
     grow();
     int hint = tri.any_triangle();
     for (std::size_t s = 0; s < samples_.size(); ++s) {
-        if (on_hull[s]) continue;
+        if (sample_on_hull[s]) continue;
         const Triangulation::Location at = tri.locate(samples_[s].plan, hint);
         if (at.kind != Triangulation::Location::inside) continue;  // at a vertex: never chosen
         hint = at.triangle;

@@ -1,5 +1,6 @@
 #include "support/thinsurvey_fixture.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -26,6 +27,11 @@ void write_ascii_grid(const fs::path& path, int columns, int rows, double x0, do
         s << "\n";
     }
     testing_support::write_file(path, s.str());
+}
+
+double rough(double x, double y) {
+    const double s = std::sin(x * 12.9898 + y * 78.233) * 43758.5453;
+    return 100 + 10 * (s - std::floor(s));
 }
 
 ToolRun thin(const std::vector<std::string>& args) {

@@ -16,6 +16,9 @@ namespace thinsurvey_fixture {
 void write_ascii_grid(const std::filesystem::path& path, int columns, int rows, double x0, double y0, double cell,
                       const std::function<std::optional<double>(double x, double y)>& z);
 
+// Reproducible rough ground: 100 plus up to 10 units of noise, so that no point is redundant.
+double rough(double x, double y);
+
 struct ToolRun {
     int status = -1;
     std::string out, err;
