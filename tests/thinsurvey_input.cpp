@@ -166,6 +166,8 @@ TEST(BadInput, IsRefusedWithNoOutput) {
     for (int i = 0; i < 26; ++i) values26 += " 1";
     const Case cases[] = {
         {{}, {"@/nosuch.tif"}, 1, "@/nosuch.tif: cannot be opened"},
+        {{{"p.xyz", rough}}, {"@/p.xyz", "-o", "@/no/such/dir/out.cmd"}, 1,
+         "@/no/such/dir/out.cmd: cannot be written: there is no directory @/no/such/dir"},
         {{{"junk.bin", junk}}, {"@/junk.bin"}, 1, "@/junk.bin: neither a raster GDAL reads nor a point file"},
         {{{"empty.asc", no_data}}, {"@/empty.asc"}, 1, "@/empty.asc: the raster has no cell with a value"},
         {{{"p.xyz", "0 0 1\n1 1 x\n"}}, {"@/p.xyz"}, 1, "@/p.xyz:2: 'x' is not a number"},
@@ -204,15 +206,14 @@ TEST(BadInput, IsRefusedWithNoOutput) {
     for (const Case& c : cases) {
         TempDir dir;
         auto at = [&](std::string s) {
-            if (s.rfind("@", 0) == 0) s = dir.path().string() + s.substr(1);
+            for (auto i = s.find("@/"); i != std::string::npos; i = s.find("@/", i)) s.replace(i, 1, dir.path().string());
             return s;
         };
         for (const auto& [name, contents] : c.files) write_file(dir / name, contents);
         // An older output must survive a run that fails.
         write_file(dir / "out.cmd", "old\n");
-        std::vector<std::string> args;
+        std::vector<std::string> args = {"-o", (dir / "out.cmd").string()};  // a case's own -o comes later and wins
         for (const auto& a : c.args) args.push_back(at(a));
-        args.insert(args.end(), {"-o", (dir / "out.cmd").string()});
         const ToolRun run = thin(args);
         EXPECT_EQ(run.status, c.status) << c.message;
         EXPECT_NE(run.err.find("thinsurvey: " + at(c.message)), std::string::npos) << run.err;

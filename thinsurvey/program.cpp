@@ -351,6 +351,11 @@ int run_thinsurvey(const std::vector<std::string>& args, std::ostream& out, std:
             out << version_text << "\n";
             return 0;
         }
+        // A missing directory is found now rather than after the work.
+        const std::filesystem::path directory = std::filesystem::path(o.output).parent_path();
+        if (!directory.empty() && !std::filesystem::is_directory(directory)) {
+            throw file_error(o.output, "cannot be written: there is no directory " + directory.string());
+        }
         LineSet lines;
         if (!o.lines.empty()) lines = read_lines(o.lines);
         Source source;
