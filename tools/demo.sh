@@ -85,5 +85,11 @@ if have plotconv && have tinconv && [ -f road.plt ] && [ -f SITE.HED ]; then
     ls -l road.pdf road-*.svg SITE.png SITE.xml
 fi
 
+if have thinsurvey && have terrain; then
+    step "thinsurvey: the Jacksboro elevation grid thinned to 8,000 points, then built by terrain"
+    "$bin/thinsurvey" "$root/data/grids/jacksboro.asc" --max-points 8000 -o jacksboro.cmd
+    printf '%s\n' jacksboro.cmd n JACKSBORO | "$bin/terrain" | tail -4
+fi
+
 step "files of the demo in $demo"
 ls
