@@ -1,4 +1,5 @@
-// The typical job on the bundled sample, program after program, each driven by piped answers.
+// The typical job on a small site (a 10 x 10 grid of survey points), program after program, each
+// driven by piped answers.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +12,7 @@ using namespace testing_support;
 
 namespace {
 
-const std::filesystem::path kSample = std::filesystem::path(EARTHWORK_FIXTURES) / ".." / ".." / "data" / "sample";
+const std::filesystem::path kSample = std::filesystem::path(EARTHWORK_FIXTURES) / "small_site";
 
 struct Section {
     std::string label;
