@@ -253,7 +253,7 @@ def main():
     for kind, label, extent in (("exist", "EXIST", "60 60"), ("finish", "FINISH", "8 8")):
         with open(os.path.join(out, f"road_{kind}.tlm"), "w") as f:
             ground = "existing" if label == "EXIST" else "finish"
-            f.write(f"! Road centreline: {ground}-ground sections every 40 m, at the curve ends and at the end\n")
+            f.write(f"! Road centreline: {ground} ground, sections every 40 m and at the element ends\n")
             f.write(f"REFERENCE 0 {start[0]:.3f} {start[1]:.3f}\nINTERVAL 40\nEXTENT {extent}\n")
             # The last section a little before the end, which tolm reaches in single precision.
             last = math.floor(end * 10) / 10

@@ -97,6 +97,36 @@ RunResult run_program(const std::string& program, const fs::path& dir, const std
     return result;
 }
 
+ToolResult run_tool(const std::string& tool, const fs::path& dir, const std::vector<std::string>& arguments) {
+    const fs::path out_file = dir / ".test-stdout";
+    const fs::path err_file = dir / ".test-stderr";
+    ToolResult result;
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        FILE* in = std::freopen("/dev/null", "rb", stdin);
+        FILE* out = std::freopen(out_file.c_str(), "wb", stdout);
+        FILE* err = std::freopen(err_file.c_str(), "wb", stderr);
+        if (!in || !out || !err) _exit(127);
+        unsetenv("EARTHWORK_DATA");
+        const std::string path = bin_dir() + "/" + tool;
+        std::vector<char*> argv{const_cast<char*>(path.c_str())};
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(path.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = read_file(out_file);
+    result.err = read_file(err_file);
+    fs::remove(out_file);
+    fs::remove(err_file);
+    return result;
+}
+
 void reset_suite_for_test(const std::string& keyboard_input, std::string* screen_output) {
     suite::set_program(suite::Program::terrain);
     suite::reset_files();

@@ -51,6 +51,15 @@ struct RunResult {
 RunResult run_program(const std::string& program, const std::filesystem::path& dir,
                       const std::string& input);
 
+struct ToolResult {
+    std::string out;  // standard output
+    std::string err;  // standard error
+    int status = -1;
+};
+// Runs build/bin/<tool> in `dir` with arguments and no standard input.
+ToolResult run_tool(const std::string& tool, const std::filesystem::path& dir,
+                    const std::vector<std::string>& arguments);
+
 std::string bin_dir();
 std::string data_dir();
 std::filesystem::path fixture(const std::string& name);
