@@ -1,7 +1,5 @@
 // mkstd: the drawing-standards (FORMAT) file murvo reads, made from readable text.
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,45 +26,22 @@ constexpr const char* usage_text =
     "\n"
     "Exit status: 0 on success, 1 on an error in the files, 2 on wrong usage.\n";
 
-int usage_error(const std::string& message) {
-    cli::error(tool, message);
-    std::cerr << "Try 'mkstd --help'.\n";
-    return 2;
-}
-
-bool read_text(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    return !in.bad();
-}
+int usage_error(const std::string& message) { return cli::usage_error(tool, message); }
 
 int dump(const std::string& path) {
     const mkstd::FormatFile file = mkstd::read_format_file(path);
-    if (!file.error.empty()) {
-        cli::error(tool, file.error);
-        return 1;
-    }
-    for (const std::string& w : file.warnings) cli::warning(tool, w);
-    std::cout << mkstd::standards_text(file.standards);
-    return std::cout.flush() ? 0 : 1;
+    return cli::show(tool, file.error, file.warnings, file.error.empty() ? mkstd::standards_text(file.standards) : "");
 }
 
 int make(const std::string& text_path, const std::string& format_path) {
     std::string text;
-    if (!read_text(text_path, text)) {
+    if (!cli::read_text(text_path, text)) {
         cli::error(tool, "cannot read " + text_path);
         return 1;
     }
     plotdata::Standards standards = mkstd::default_standards();
     const std::vector<std::string> errors = mkstd::apply_text(text, text_path, standards);
-    if (!errors.empty()) {
-        for (const std::string& e : errors) cli::error(tool, e);
-        cli::error(tool, "no FORMAT file written");
-        return 1;
-    }
+    if (!errors.empty()) return cli::refuse(tool, errors, "no FORMAT file written");
     std::string problem;
     if (!mkstd::write_format_file(format_path, standards, problem)) {
         cli::error(tool, problem);
@@ -79,14 +54,7 @@ int make(const std::string& text_path, const std::string& format_path) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 1 && args[0] == "--help") {
-        std::cout << usage_text;
-        return 0;
-    }
-    if (args.size() == 1 && args[0] == "--version") {
-        std::cout << cli::version_line(tool) << '\n';
-        return 0;
-    }
+    if (const auto status = cli::help_or_version(tool, args, usage_text)) return *status;
     if (args.size() == 1 && args[0] == "--defaults") {
         std::cout << mkstd::default_text();
         return 0;

@@ -115,12 +115,6 @@ const StandardsField* find_field(std::string_view group, std::string_view name) 
 
 bool is_group(std::string_view group) { return plotdata::group_offset(group) >= 0; }
 
-std::string without_error_mark(std::string text) {
-    const std::string mark = "***ERROR*** ";
-    if (text.rfind(mark, 0) == 0) text.erase(0, mark.size());
-    return text;
-}
-
 }  // namespace
 
 std::string standards_text(const Standards& standards) {
@@ -228,7 +222,7 @@ FormatFile read_format_file(const std::filesystem::path& path) {
         }
     } catch (const suite::ProgramStop& stop) {
         suite::FLCLOS(FORMAT_UNIT, name, false);
-        result.error = without_error_mark(stop.text);
+        result.error = cli::without_error_mark(stop.text);
     }
     return result;
 }

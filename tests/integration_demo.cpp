@@ -35,11 +35,8 @@ int count_lines(const std::string& text, const std::string& prefix) {
 // Stations of the sections of a cross-section file with the given label, in file order.
 std::vector<double> stations(const fs::path& path, const std::string& label) {
     std::vector<double> out;
-    for (const std::string& line : split_lines(read_file(path))) {
-        std::istringstream in(line);
-        std::string word;
-        double station;
-        if (in >> word >> station && word == label) out.push_back(station);
+    for (const CrossSection& s : read_cross_sections(path)) {
+        if (s.label == label) out.push_back(s.station);
     }
     return out;
 }

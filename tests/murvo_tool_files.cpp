@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,32 +33,6 @@ protected:
         ASSERT_EQ(r.status, 0) << name << ": " << r.err;
     }
 };
-
-// One section of a cross-section file: its label, station and points.
-struct Section {
-    std::string label;
-    double station = 0;
-    std::vector<std::pair<double, double>> points;
-};
-
-std::vector<Section> read_sections(const fs::path& path) {
-    std::vector<Section> sections;
-    for (const std::string& line : testing_support::split_lines(testing_support::read_file(path))) {
-        std::istringstream in(line);
-        std::string label;
-        in >> label;
-        std::vector<double> v;
-        double x;
-        while (in >> x) v.push_back(x);
-        std::size_t first = 0;
-        if (label != "*") {
-            sections.push_back({label, v.at(0), {}});
-            first = 1;
-        }
-        for (std::size_t i = first; i + 1 < v.size(); i += 2) sections.back().points.emplace_back(v[i], v[i + 1]);
-    }
-    return sections;
-}
 
 }  // namespace
 
@@ -184,7 +157,7 @@ TEST_F(ToolFiles, MurvoDrawsTheGroundWhereTolmsSectionsPutIt) {
     const auto plot = run_program("murvo", dir.path(), "GROUND.FMT\nSITE.XSD\n5\n1\ny\nn\nn\ny\n0\n0\nsite.plt\nn\n");
     ASSERT_EQ(plot.status, 0) << plot.output;
 
-    const std::vector<Section> sections = read_sections(dir / "exist.xs");
+    const auto sections = testing_support::read_cross_sections(dir / "exist.xs");
     ASSERT_EQ(sections.size(), 11u);
     // The polylines of the plot file, in the order drawn: a move, then draws.
     std::vector<std::vector<std::pair<int, int>>> lines;

@@ -1,7 +1,5 @@
 // xs2db: the cross-section database murvo plots, made from the section files of tolm and sorvin.
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,46 +30,23 @@ constexpr const char* usage_text =
     "\n"
     "Exit status: 0 on success, 1 on an error in the files, 2 on wrong usage.\n";
 
-int usage_error(const std::string& message) {
-    cli::error(tool, message);
-    std::cerr << "Try 'xs2db --help'.\n";
-    return 2;
-}
-
-bool read_text(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    return !in.bad();
-}
+int usage_error(const std::string& message) { return cli::usage_error(tool, message); }
 
 int dump(const std::string& path) {
     const xs2db::DatabaseText db = xs2db::dump_database(path);
-    if (!db.error.empty()) {
-        cli::error(tool, db.error);
-        return 1;
-    }
-    for (const std::string& w : db.warnings) cli::warning(tool, w);
-    std::cout << db.text;
-    return std::cout.flush() ? 0 : 1;
+    return cli::show(tool, db.error, db.warnings, db.text);
 }
 
 int convert(const std::vector<std::string>& inputs, const std::string& template_path, const std::string& output) {
     xs2db::Template layout;
     if (!template_path.empty()) {
         std::string text;
-        if (!read_text(template_path, text)) {
+        if (!cli::read_text(template_path, text)) {
             cli::error(tool, "cannot read " + template_path);
             return 1;
         }
         xs2db::TemplateText t = xs2db::read_template(text, template_path);
-        if (!t.errors.empty()) {
-            for (const std::string& e : t.errors) cli::error(tool, e);
-            cli::error(tool, "no database written");
-            return 1;
-        }
+        if (!t.errors.empty()) return cli::refuse(tool, t.errors, "no database written");
         layout = std::move(t.data);
     }
     if (const std::string problem = xs2db::start_reader(); !problem.empty()) {
@@ -85,17 +60,10 @@ int convert(const std::vector<std::string>& inputs, const std::string& template_
         for (const std::string& e : files.back().errors) cli::error(tool, e);
         failed = failed || !files.back().errors.empty();
     }
-    if (failed) {
-        cli::error(tool, "no database written");
-        return 1;
-    }
+    if (failed) return cli::refuse(tool, {}, "no database written");
     const xs2db::Database db = xs2db::build_database(files, template_path.empty() ? nullptr : &layout);
     for (const std::string& w : db.warnings) cli::warning(tool, w);
-    if (!db.errors.empty()) {
-        for (const std::string& e : db.errors) cli::error(tool, e);
-        cli::error(tool, "no database written");
-        return 1;
-    }
+    if (!db.errors.empty()) return cli::refuse(tool, db.errors, "no database written");
     std::string problem;
     if (!xs2db::write_database(output, db, problem)) {
         cli::error(tool, problem);
@@ -108,14 +76,7 @@ int convert(const std::vector<std::string>& inputs, const std::string& template_
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 1 && args[0] == "--help") {
-        std::cout << usage_text;
-        return 0;
-    }
-    if (args.size() == 1 && args[0] == "--version") {
-        std::cout << cli::version_line(tool) << '\n';
-        return 0;
-    }
+    if (const auto status = cli::help_or_version(tool, args, usage_text)) return *status;
     std::vector<std::string> inputs;
     std::string output;
     std::string template_path;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/tool.hpp"
 #include "sorvin/section_reader.hpp"
 #include "suite/command_reader.hpp"
 #include "suite/files.hpp"
@@ -25,12 +26,6 @@ std::string take_reports() {
     std::string text;
     text.swap(reports);
     while (!text.empty() && text.back() == '\n') text.pop_back();
-    return text;
-}
-
-std::string without_error_mark(std::string text) {
-    const std::string mark = "***ERROR*** ";
-    if (text.rfind(mark, 0) == 0) text.erase(0, mark.size());
     return text;
 }
 
@@ -124,7 +119,7 @@ SectionFile read_section_file(const std::string& name) {
         }
     } catch (const suite::ProgramStop& stop) {
         const std::string said = take_reports();
-        fail(name + ": " + without_error_mark(stop.text) + (said.empty() ? "" : "\n" + said));
+        fail(name + ": " + cli::without_error_mark(stop.text) + (said.empty() ? "" : "\n" + said));
     }
     suite::FLCLOS(INPUT_UNIT, name, false);
     return file;

@@ -67,6 +67,28 @@ std::vector<std::string> split_lines(const std::string& text) {
     return lines;
 }
 
+std::vector<CrossSection> read_cross_sections(const fs::path& path) {
+    std::vector<CrossSection> sections;
+    for (const std::string& line : split_lines(read_file(path))) {
+        std::istringstream in(line);
+        std::string label;
+        in >> label;
+        std::vector<double> values;
+        double v;
+        while (in >> v) values.push_back(v);
+        std::size_t first = 0;
+        if (label != "*") {
+            sections.push_back({label, values.empty() ? 0 : values[0], {}});
+            first = 1;
+        }
+        if (sections.empty()) continue;
+        for (std::size_t i = first; i + 1 < values.size(); i += 2) {
+            sections.back().points.emplace_back(values[i], values[i + 1]);
+        }
+    }
+    return sections;
+}
+
 std::string bin_dir() { return EARTHWORK_BIN_DIR; }
 std::string data_dir() { return EARTHWORK_DATA_DIR; }
 fs::path fixture(const std::string& name) { return fs::path(EARTHWORK_FIXTURES) / name; }

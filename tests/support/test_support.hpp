@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -40,6 +41,15 @@ std::vector<uint8_t> read_bytes(const std::filesystem::path& path);
 void write_bytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 // Lines of a text, without their line ends.
 std::vector<std::string> split_lines(const std::string& text);
+
+// One section of a cross-section file (tolm's or sorvin's layout): its label, station and
+// (offset, elevation) points.
+struct CrossSection {
+    std::string label;
+    double station = 0;
+    std::vector<std::pair<double, double>> points;
+};
+std::vector<CrossSection> read_cross_sections(const std::filesystem::path& path);
 
 struct RunResult {
     std::string output;  // everything written to standard output
