@@ -159,7 +159,8 @@ std::vector<std::string> apply_text(std::string_view text, std::string_view file
             continue;
         }
         if (const auto it = seen.find(f); it != seen.end()) {
-            errors.push_back({line.line, at + line.name + ": given again (first on line " + std::to_string(it->second) + ")"});
+            errors.push_back(
+                {line.line, at + line.name + ": given again (first on line " + std::to_string(it->second) + ")"});
             continue;
         }
         seen[f] = line.line;

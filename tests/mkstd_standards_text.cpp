@@ -197,7 +197,8 @@ TEST_F(StandardsText, OldShortAndOddFilesArePrintedWithWarnings) {
     ASSERT_EQ(f.warnings.size(), 2u);
     EXPECT_NE(f.warnings[0].find("SHEET.width holds nan"), std::string::npos) << f.warnings[0];
     EXPECT_NE(f.warnings[0].find("murvo refuses it"), std::string::npos);
-    EXPECT_NE(f.warnings[1].find("LSTYLE.pattern2 has a count of 12 (shown: 1 2 3 4 5 6 7 8 9 32767)"), std::string::npos)
+    EXPECT_NE(f.warnings[1].find("LSTYLE.pattern2 has a count of 12 (shown: 1 2 3 4 5 6 7 8 9 32767)"),
+              std::string::npos)
         << f.warnings[1];
 }
 

@@ -143,7 +143,9 @@ TEST_F(ToolFiles, MurvoDrawsTheGroundWhereTolmsSectionsPutIt) {
     program("tolm", "road_exist.tlm\nexist.xs\nn\nSITE\n");
     tool("xs2db", {"exist.xs", "-o", "SITE.XSD"});
     std::string text;
-    for (const char* group : {"LFTVSC", "RGTVSC", "BOTSCL", "TOPSCL", "SECSCL"}) text += std::string(group) + ".on = no\n";
+    for (const char* group : {"LFTVSC", "RGTVSC", "BOTSCL", "TOPSCL", "SECSCL"}) {
+        text += std::string(group) + ".on = no\n";
+    }
     for (const char* field : {"SHEET.border", "SHEET.frame", "STALBL.station", "STALBL.word", "CLNSTD.line",
                               "CLNSTD.symbol", "CLNSTD.elevation", "SLPSTD.write", "DCHSTD.elevation",
                               "FBPSTD.offset", "FBPSTD.elevation", "EXGSTD.marks"}) {

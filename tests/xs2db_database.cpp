@@ -61,7 +61,9 @@ void expect_line(const plotdata::SectionRecord& s, bool finish, const std::vecto
 class Xs2db : public ::testing::Test {
 protected:
     testing_support::TempDir dir;
-    testing_support::ToolResult run(const std::vector<std::string>& args) { return run_tool("xs2db", dir.path(), args); }
+    testing_support::ToolResult run(const std::vector<std::string>& args) {
+        return run_tool("xs2db", dir.path(), args);
+    }
     void file(const std::string& name, const std::string& text) { write_file(dir / name, text); }
 };
 
@@ -148,7 +150,9 @@ TEST_F(Xs2db, TemplateGivesDitchesSlopesAndShiftsByStationRange) {
     file("narrow.tpl", "[stations 100 100]\nleft_cut = 1 1\n");
     const auto w = run({"-t", "narrow.tpl", "exist.xs", "finish.xs", "-o", "N.XSD"});
     EXPECT_EQ(w.status, 0);
-    EXPECT_EQ(w.err, "xs2db: warning: 1 of 2 sections lie in no station range of the template: no ditches or slopes there\n");
+    EXPECT_EQ(w.err,
+              "xs2db: warning: 1 of 2 sections lie in no station range of the template: no ditches or slopes "
+              "there\n");
 }
 
 TEST_F(Xs2db, BadTemplatesNameTheLine) {
@@ -194,7 +198,8 @@ TEST_F(Xs2db, BadSectionFilesAreRefused) {
          {"xs2db: a.xs: at station 100.00: the station is repeated"}},
         {"more than 100 points", {many}, {"xs2db: a.xs: at station 100.00:", "more than 100 points in the section"}},
         {"a point that is not a number", {"EXIST 100.00 -10 1x0.00 10 100\n"},
-         {"xs2db: a.xs: before the first section: a line the reader refuses:", "^^^^^", "bad number in the field marked"}},
+         {"xs2db: a.xs: before the first section: a line the reader refuses:", "^^^^^",
+          "bad number in the field marked"}},
         {"a bad number on a continuation line", {"EXIST 100.00 -10 100\n* 0 1O1\nEXIST 110.00 0 1\n"},
          {"xs2db: a.xs: at or just after station 100.00:", "bad number"}},
         {"offsets going back", {"EXIST 100.00 -10 100 -12 100\n"},
@@ -207,7 +212,8 @@ TEST_F(Xs2db, BadSectionFilesAreRefused) {
          {"xs2db: a.xs: after station 100.00: a section header without a station"}},
         {"a continuation first", {"* 0 1\nEXIST 100.00 0 1\n"},
          {"xs2db: a.xs: before the first section: a continuation line (\"*\") without its header"}},
-        {"a label in lower case", {"exist 100.00 0 1\n"}, {"xs2db: a.xs: before the first section", "unrecognised command"}},
+        {"a label in lower case", {"exist 100.00 0 1\n"},
+         {"xs2db: a.xs: before the first section", "unrecognised command"}},
         {"one ground in two files", {"EXIST 100.00 0 1\n", "EXIST 100.00 0 2\n"},
          {"xs2db: b.xs: station 100.00: the existing ground is given again (first in a.xs)"}},
         {"no sections", {"! nothing\n"}, {"xs2db: no sections in the input"}},
@@ -257,7 +263,8 @@ TEST_F(Xs2db, AStationWithOneGroundIsWarnedAbout) {
 
 TEST_F(Xs2db, DumpShowsTheHeaderAndEverySection) {
     file("a.xs", "EXIST 100.00 -10 100 10 101.5\nFINISH 100.00 -4 100.25 4 100.25\nFINISH 150.00 0 99\n");
-    file("t.tpl", "finish_shift = 0.5\n[stations 100 100]\nleft_ditch = -2 -1  -1 -1\nright_cut = 0.5 20\nright_cut_tie = 2\n");
+    file("t.tpl",
+         "finish_shift = 0.5\n[stations 100 100]\nleft_ditch = -2 -1  -1 -1\nright_cut = 0.5 20\nright_cut_tie = 2\n");
     ASSERT_EQ(run({"-t", "t.tpl", "a.xs", "-o", "DB.XSD"}).status, 0);
     const auto d = run({"--dump", "DB.XSD"});
     EXPECT_EQ(d.status, 0);
@@ -295,7 +302,8 @@ TEST_F(Xs2db, DumpShowsTheHeaderAndEverySection) {
 TEST_F(Xs2db, CommandLine) {
     file("exist.xs", tolm_exist);
     EXPECT_EQ(run({"--help"}).status, 0);
-    EXPECT_NE(run({"--help"}).out.find("Usage: xs2db [--template TEMPLATE] SECTIONS... -o DATABASE"), std::string::npos);
+    EXPECT_NE(run({"--help"}).out.find("Usage: xs2db [--template TEMPLATE] SECTIONS... -o DATABASE"),
+              std::string::npos);
     EXPECT_EQ(run({"--version"}).out, "xs2db (earthwork design suite) 1.0\n");
     struct Case { std::vector<std::string> args; const char* error; };
     const Case cases[] = {

@@ -74,8 +74,9 @@ Database build_database(const std::vector<SectionFile>& files, const Template* w
         if (!s.record.has_existing || !s.record.has_finish) {
             // The first few by name, the rest counted.
             if (++one_ground <= max_named) {
-                db.warnings.push_back(s.record.has_finish ? s.finish_file + ": station " + station_text(station) + " has finish ground only"
-                                                          : s.existing_file + ": station " + station_text(station) + " has existing ground only");
+                const bool finish = s.record.has_finish;
+                db.warnings.push_back((finish ? s.finish_file : s.existing_file) + ": station " + station_text(station) +
+                                      (finish ? " has finish ground only" : " has existing ground only"));
             }
         }
         if (with_template) {
@@ -151,8 +152,8 @@ DatabaseText dump_database(const std::filesystem::path& path) {
     const plotdata::DatabaseHeader h = plotdata::decode_header(record(plotdata::HEADER_RECORD));
     int last = h.last_record;
     if (last > records) {
-        result.warnings.push_back(name + ": the header names record " + std::to_string(last) + " as the last, but the file holds " +
-                                  std::to_string(records) + " records");
+        result.warnings.push_back(name + ": the header names record " + std::to_string(last) +
+                                  " as the last, but the file holds " + std::to_string(records) + " records");
         last = records;
     }
     const int count = std::max(0, last - plotdata::FIRST_SECTION_RECORD + 1);

@@ -134,7 +134,9 @@ TemplateText read_template(std::string_view text, std::string_view file_name) {
         auto error = [&](const std::string& what) { errors.push_back({line.line, at + what}); };
         if (line.heading) {
             std::vector<float> v;
-            if (line.values.size() != 3 || line.values[0] != "stations" || !reals({line.values[1], line.values[2]}, v).empty()) {
+            const bool good = line.values.size() == 3 && line.values[0] == "stations" &&
+                              reals({line.values[1], line.values[2]}, v).empty();
+            if (!good) {
                 error("a heading must be [stations FIRST LAST]");
                 range = -2;
                 continue;

@@ -1,5 +1,5 @@
 # Template of the sample road for xs2db: what completes each finish section down to the
-# existing ground. xs2db --help and the README describe the settings.
+# existing ground. The comments below and the README describe the settings.
 #
 # Before the first [stations FIRST LAST]: the database header's shifts (finish_shift is added
 # to every finish elevation, existing_offset_shift subtracted from every existing offset).
