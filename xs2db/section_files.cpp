@@ -92,8 +92,8 @@ SectionFile read_section_file(const std::string& name) {
             input.station = input.line.values[0];
             const bool bad = sorvin::GINPUT(input);
             if (const std::string said = take_reports(); bad || !said.empty()) {
-                // Without a fault of its own the section is good, and the report is about the
-                // line read after it.
+                // A report that comes with a good section concerns its own lines (an odd number
+                // of values) or the line read after it.
                 fail(place(name, bad ? "at" : "at or just after", input.station, true) + ":\n" + said);
                 break;
             }
