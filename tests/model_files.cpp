@@ -196,8 +196,10 @@ TEST_F(ModelFiles, RecordsWrittenAreReadBackAtOnceAndLaidOutByField) {
     for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(u16_at(tri, 12 + 2 * k), expected[k]) << k;
 }
 
+// The layout is read back from a file of another name: TMPPTF itself is a scratch file, which
+// leaves nothing behind.
 TEST_F(ModelFiles, WorkRecordIs28BytesWithFourByteFlag) {
-    ASSERT_FALSE(suite::DAOPEN(point_unit, "TMPPTF", work_record_length, true));
+    ASSERT_FALSE(suite::DAOPEN(point_unit, "WORK.DAT", work_record_length, true));
     model_header().PNTHDL = point_unit;
     WRTPNT(1, {1.0f, 2.0f, 3.0f, 0.25f, 5.0f, true, 12, 0});
     WRTPNT(2, {0, 0, 0, 0, 0, false, -3, 9});
@@ -207,9 +209,9 @@ TEST_F(ModelFiles, WorkRecordIs28BytesWithFourByteFlag) {
     EXPECT_TRUE(w.INFLAG);
     EXPECT_EQ(w.PTRI, 12);
     EXPECT_EQ(model_header().NPNT, 0);  // the work file keeps no count
-    suite::FLCLOS(point_unit, "TMPPTF", false);
+    suite::FLCLOS(point_unit, "WORK.DAT", false);
 
-    const auto b = testing_support::read_bytes(dir / "TMPPTF");
+    const auto b = testing_support::read_bytes(dir / "WORK.DAT");
     ASSERT_EQ(b.size(), 56u);
     EXPECT_EQ(u32_at(b, 12), 0x3E800000u);
     EXPECT_EQ(u32_at(b, 16), 0x40A00000u);

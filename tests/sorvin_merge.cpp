@@ -109,7 +109,7 @@ TEST(Merger, DropsFaultySectionsAndGoesOn) {
     for (const Case& c : cases) {
         TempDir dir;
         const Merge m = merge(dir, c.first, "");
-        EXPECT_EQ(m.result.status, 0) << c.name;
+        EXPECT_EQ(m.result.status, 1) << c.name;  // a normal end after errors
         EXPECT_EQ(m.merged, c.merged) << c.name;
         EXPECT_TRUE(shows(m.result, c.message)) << c.name << "\n" << m.result.output;
     }

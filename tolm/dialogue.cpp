@@ -178,7 +178,7 @@ void OPXFLS() {
     XLISTF();
     suite::OPNERR(u.catalogue, "ERRMSG.$CT", u.listing, u.screen);
     suite::PRSNIT(u.input, u.listing, u.listing != 0, u.screen, 1, 2, 3);
-    XTRNMF();
+    suite::ask_until_usable(XTRNMF);
     XTEMPF();
 }
 
