@@ -49,7 +49,7 @@ Identity identify(const std::string& path) {
     return id;
 }
 
-bool same_file(const Identity& a, const Identity& b) {
+bool same_identity(const Identity& a, const Identity& b) {
     if (a.exists && b.exists) return a.dev == b.dev && a.ino == b.ino;
     return a.canonical == b.canonical;
 }
@@ -212,11 +212,11 @@ bool conflicts_with_run(const Identity& id, int except_unit) {
     for (int u = 0; u < kUnits; ++u) {
         const OpenFile& f = table()[static_cast<std::size_t>(u)];
         if (u == except_unit || !f.open || f.scratch || f.kind == Kind::keyboard || f.kind == Kind::screen) continue;
-        if (same_file(id, f.id)) return true;
+        if (same_identity(id, f.id)) return true;
     }
     for (const std::string& name : program().installation_inputs) {
         const std::string path = installation_file(name);
-        if (!path.empty() && is_regular(path) && same_file(id, identify(path))) return true;
+        if (!path.empty() && is_regular(path) && same_identity(id, identify(path))) return true;
     }
     return false;
 }
@@ -225,7 +225,7 @@ bool conflicts_with_run(const Identity& id, int except_unit) {
 bool conflicts_with_outputs(const Identity& id, int except_unit) {
     for (int u = 0; u < kUnits; ++u) {
         const OpenFile& f = table()[static_cast<std::size_t>(u)];
-        if (u != except_unit && f.open && f.output && !f.scratch && same_file(id, f.id)) return true;
+        if (u != except_unit && f.open && f.output && !f.scratch && same_identity(id, f.id)) return true;
     }
     return false;
 }
@@ -613,13 +613,27 @@ bool in_use(std::string_view name) {
     return !path.empty() && conflicts_with_run(identify(path), -1);
 }
 
+bool same_file(std::string_view a, std::string_view b) {
+    return same_identity(identify(LOGTRN(a)), identify(LOGTRN(b)));
+}
+
 const std::string& open_failure() { return failure_reason; }
 
-std::string open_failure_line(std::string_view name) {
+namespace {
+std::string trimmed(std::string_view name) {
     std::string shown(name);
     while (!shown.empty() && shown.back() == ' ') shown.pop_back();
-    if (failure_reason == in_use_reason) return " ***ERROR*** " + shown + " is a file this run already reads or writes";
-    if (failure_reason == not_regular_reason) return " ***ERROR*** " + shown + " is not a regular file";
+    return shown;
+}
+}  // namespace
+
+std::string in_use_line(std::string_view name) {
+    return " ***ERROR*** " + trimmed(name) + " is a file this run already reads or writes\a";
+}
+
+std::string open_failure_line(std::string_view name) {
+    if (failure_reason == in_use_reason) return in_use_line(name);
+    if (failure_reason == not_regular_reason) return " ***ERROR*** " + trimmed(name) + " is not a regular file\a";
     return {};
 }
 
@@ -656,23 +670,23 @@ bool read_line(int unit, std::string& line) {
     position_for(f, false);
     int c;
     bool any = false;
-    f.line_complete = false;
+    bool complete = false;
     while ((c = std::getc(f.fp)) != EOF) {
         any = true;
         if (c == '\n') {
-            f.line_complete = true;
+            complete = true;
             break;
         }
         if (c == '\r') {
             // A carriage return ends the line too, alone or before a line feed.
             const int next = std::getc(f.fp);
             if (next != '\n' && next != EOF) std::ungetc(next, f.fp);
-            f.line_complete = true;
+            complete = true;
             break;
         }
         line.push_back(static_cast<char>(c));
     }
-    if (!any) f.line_complete = true;
+    if (any) f.line_complete = complete;
     return any;
 }
 
@@ -842,6 +856,11 @@ int direct_record_count(int unit) {
     const OpenFile& f = require(unit, "count");
     if (f.kind != Kind::direct || f.record_length <= 0) return 0;
     return detail::direct_count(f);
+}
+
+std::size_t direct_byte_count(int unit) {
+    const OpenFile& f = require(unit, "count");
+    return f.kind == Kind::direct ? f.image.size() : 0;
 }
 
 // ---- the end of a run ----

@@ -58,6 +58,11 @@ FileTest FLTHER(std::string_view name);
 // True when `name` (translated) is a file that this run already reads or writes, or one of its
 // installation files: such a file may not be opened as an output.
 bool in_use(std::string_view name);
+// The dialogue line for such a name: " ***ERROR*** <name> is a file this run already reads or
+// writes" and the bell.
+std::string in_use_line(std::string_view name);
+// True when the two names (translated) are one file, existing or not.
+bool same_file(std::string_view a, std::string_view b);
 // Why the last open failed: empty when it did not, else a few words ("No such file or directory",
 // "already in use by this run", "not a regular file").
 const std::string& open_failure();
@@ -75,7 +80,7 @@ std::string file_path(int unit);
 // Text files and the console. read_line returns false at end of file (end of input on the
 // keyboard); the line comes without its line end: a line feed, a carriage return and line
 // feed, or a carriage return alone. last_line_complete tells whether the last line read from a
-// file had a line end (a file cut inside its last line has none).
+// file had a line end (the last line of a file cut short has none), also after end of file.
 bool read_line(int unit, std::string& line);
 bool last_line_complete(int unit);
 void write_line(int unit, std::string_view line);
@@ -95,6 +100,7 @@ void rewind_file(int unit);
 void write_direct(int unit, int record, std::span<const uint8_t> data);
 bool read_direct(int unit, int record, std::span<uint8_t> data);
 int direct_record_count(int unit);
+std::size_t direct_byte_count(int unit);  // the file's size in bytes
 
 namespace detail {
 struct OpenFile;

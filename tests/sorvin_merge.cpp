@@ -183,7 +183,10 @@ TEST(MergerDialogue, ReasksFilesThatCannotBeOpened) {
     const std::string refused = "\n\n \a*** COULD NOT OPEN FILE ***\n";
     EXPECT_TRUE(shows(r, " SORVIN input file #1 ?  " + refused + " SORVIN input file #1 ?  \n")) << r.output;
     // The output may not replace an input.
-    EXPECT_TRUE(shows(r, " SORVIN output file ?  " + refused + " SORVIN output file ?  \n")) << r.output;
+    EXPECT_TRUE(shows(r, " SORVIN output file ?  " + refused +
+                             " ***ERROR*** first.sec is a file this run already reads or writes\a\n"
+                             " SORVIN output file ?  \n"))
+        << r.output;
     EXPECT_EQ(read_file(dir / "first.sec"), exist());
     EXPECT_EQ(read_file(dir / "merged.sec"), e100 + f150 + e200 + f200 + f250);
 }
