@@ -105,6 +105,14 @@ TEST_F(ModelFiles, HeaderIsTwoFramedRecordsOf134Bytes) {
     EXPECT_EQ(u32_at(b, d + 34), 0x40000000u);
 }
 
+TEST(ModelLayouts, FieldListsTakeTheRecordLength) {
+    EXPECT_EQ(suite::measured_size<PointRecord>(), std::size_t(point_record_length));
+    EXPECT_EQ(suite::measured_size<TriangleRecord>(), std::size_t(triangle_record_length));
+    EXPECT_EQ(suite::measured_size<WorkPoint>(), std::size_t(work_record_length));
+    EXPECT_EQ(suite::measured_size<TMFNAM>(), std::size_t(header_names_length));
+    EXPECT_EQ(suite::measured_size<TMHEAD>(), std::size_t(header_counts_length));
+}
+
 TEST_F(ModelFiles, HeaderWriteOnClosedFileReportsAndReturns) {
     WRTMHF(header_unit);
     EXPECT_NE(screen.find(" WRTMHF ios =         9\n"), std::string::npos) << screen;
@@ -345,7 +353,7 @@ TEST_F(ModelFiles, CountsThatDisagreeWithTheFilesAreRefused) {
     const Case cases[] = {
         {"point file cut short", -99, -99, -99, 40, -1, "model point file SQ.PNT\n             does not match the point count"},
         {"empty point file", -99, -99, -99, 0, -1, "model point file SQ.PNT"},
-        {"triangle file cut inside a record", -99, -99, -99, -1, 18, "model triangle file SQ.TRI\n             does not match the triangle count"},
+        {"triangle file cut inside a record", -99, -99, -99, -1, 18, "model triangle file SQ.TRI\n             does not match the count of its header"},
         {"header counts a point more", 5, -99, -99, -1, -1, "model point file SQ.PNT"},
         {"header counts a triangle less", -99, 1, -99, -1, -1, "model triangle file SQ.TRI"},
         {"triangle count below -1", -99, -2, -99, -1, -1, "model header file SQ.HED\n             holds counts that no model can have"},
