@@ -88,10 +88,9 @@ namespace {
 
 constexpr int kUnits = 100;
 
-std::array<OpenFile, kUnits>& table() {
-    static std::array<OpenFile, kUnits> files;
-    return files;
-}
+std::array<OpenFile, kUnits> open_files;
+
+std::array<OpenFile, kUnits>& table() { return open_files; }
 
 struct Console {
     int keyboard = 5;
@@ -111,9 +110,9 @@ bool is_regular(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-OpenFile* find(int unit) {
+inline OpenFile* find(int unit) {
     if (unit < 0 || unit >= kUnits) return nullptr;
-    OpenFile& f = table()[static_cast<std::size_t>(unit)];
+    OpenFile& f = open_files[static_cast<std::size_t>(unit)];
     return f.open ? &f : nullptr;
 }
 
@@ -124,13 +123,17 @@ bool refuse(std::string reason) {
 }
 bool refuse_errno() { return refuse(std::strerror(errno)); }
 
-[[noreturn]] void io_error(const OpenFile& f, const char* what) {
+[[noreturn, gnu::noinline]] void io_error(const OpenFile& f, const char* what) {
     STOP("***ERROR*** input/output error: " + std::string(what) + " on file " + f.path, 2);
 }
 
-OpenFile& require(int unit, const char* what) {
+[[noreturn, gnu::noinline]] void not_open(int unit, const char* what) {
+    STOP("***ERROR*** " + std::string(what) + " on unit " + std::to_string(unit) + ", which is not open", 2);
+}
+
+inline OpenFile& require(int unit, const char* what) {
     OpenFile* f = find(unit);
-    if (!f) STOP("***ERROR*** " + std::string(what) + " on unit " + std::to_string(unit) + ", which is not open", 2);
+    if (!f) not_open(unit, what);
     return *f;
 }
 

@@ -65,7 +65,8 @@ TEST(Velkaro, ReportsTheSizeExtentAndCentre) {
              "     Y coordinate   3999996.8                    4000007.8",
              "     Z coordinate        98.5                        105.5",
              "",
-             "     Center point X, Y, Z =  500000.004000000.00    100.00",
+             // A northing that fills its field is kept apart from the easting.
+             "     Center point X, Y, Z =  500000.00 4000000.00    100.00",
              "",
              "",
          }},
@@ -81,7 +82,7 @@ TEST(Velkaro, ReportsTheSizeExtentAndCentre) {
              "     Y coordinate       -23.3                        -12.3",
              "     Z coordinate   *********                    -999994.5",
              "",
-             "     Center point X, Y, Z = **********    -20.04**********",
+             "     Center point X, Y, Z = **********    -20.04 **********",
              "",
              "",
          }},
