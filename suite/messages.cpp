@@ -82,15 +82,18 @@ void to_both_if_open(const std::string& line) {
 
 // A report of a failure that ends the run, from catalogue message `number` (kind 5, the text)
 // or, without the catalogue, the plain line.
-void failure_report(int number, std::string_view routine, std::string_view text, const std::string& plain) {
+// `detail`, when given, is a line of its own below the message (the system's reason).
+void failure_report(int number, std::string_view routine, std::string_view text, const std::string& plain,
+                    const std::string& detail = "") {
     ++error_count;
     const auto lines = catalogue_lines(number, text);
     if (lines) {
         for (const std::string& line : *lines) to_both_if_open(line);
-        to_both_if_open(" **REPORTED BY** " + std::string(routine));
     } else {
         to_both_if_open(plain);
     }
+    if (!detail.empty()) to_both_if_open(detail);
+    if (lines) to_both_if_open(" **REPORTED BY** " + std::string(routine));
     to_both_if_open(" **SEVERE ERROR**   **execution terminated**");
 }
 
@@ -135,8 +138,8 @@ void ask_until_usable(const std::function<void()>& step) {
 }
 
 void report_write_failure(std::string_view routine, std::string_view file, std::string_view reason) {
-    const std::string text = std::string(file) + ": " + std::string(reason);
-    failure_report(write_failure_message, routine, text, " ***SEVERE** cannot write file " + text);
+    failure_report(write_failure_message, routine, file, " ***SEVERE** cannot write file " + std::string(file),
+                   std::string(13, ' ') + std::string(reason));
 }
 
 void report_internal_failure(std::string_view what) {

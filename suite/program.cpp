@@ -76,6 +76,7 @@ void stop_on_failure() { STOP(current.severe_has_text ? "ABNORMALLY" : "", exit_
 int run_program(Program id, const std::function<void()>& body) {
     set_program(id);
     attach_console(5, 6);
+    forget_errors_since(0);
     ProgramStop end;
     // A failure that is no ProgramStop (memory exhausted, a library's exception) ends the run
     // through the same path as a severe message.
