@@ -5,14 +5,10 @@
 // file's name is left alone; command files with carriage-return line ends read as lines.
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <stdexcept>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/test_support.hpp"
@@ -47,43 +43,11 @@ Model model_in(const fs::path& dir, const std::string& name = "SITE") {
     return {read_bytes(dir / (name + ".HED")), read_bytes(dir / (name + ".PNT")), read_bytes(dir / (name + ".TRI"))};
 }
 
-// Runs a program as run_program does, with every file it writes limited to `max_bytes`: a
-// write past the limit fails (EFBIG) as on a full disk. Its output comes through a pipe, which
-// the limit does not touch.
-RunResult run_limited(const std::string& program, const fs::path& dir, const std::string& input, rlim_t max_bytes) {
-    write_file(dir / ".test-input", input);
-    int out[2];
-    if (pipe(out) != 0) throw std::runtime_error("pipe failed");
-    const pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        close(out[0]);
-        if (chdir(dir.c_str()) != 0 || !std::freopen(".test-input", "rb", stdin) || dup2(out[1], 1) < 0) _exit(127);
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{max_bytes, max_bytes};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
-        unsetenv("EARTHWORK_DATA");
-        const std::string path = bin_dir() + "/" + program;
-        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    RunResult result;
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, std::size_t(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    fs::remove(dir / ".test-input");
-    return result;
-}
-
 TEST(SafeTerrainFiles, FailedWriteLeavesNoModelOrThePreviousOneWhole) {
     TempDir dir;
     write_file(dir / "site.cmd", points);
     // The point file (10 points, 160 bytes) is the first put in place and cannot be written.
-    const RunResult fresh = run_limited("terrain", dir.path(), "site.cmd\nn\nSITE\n", 150);
+    const RunResult fresh = run_program_limited("terrain", dir.path(), "site.cmd\nn\nSITE\n", 150);
     EXPECT_EQ(fresh.status, 2) << fresh.output;
     EXPECT_NE(fresh.output.find(" ***SEVERE** cannot write file SITE.PNT\n             File too large\n"),
               std::string::npos)
@@ -96,7 +60,7 @@ TEST(SafeTerrainFiles, FailedWriteLeavesNoModelOrThePreviousOneWhole) {
     ASSERT_EQ(run_program("terrain", dir.path(), "other.cmd\nn\nSITE\n").status, 0);
     const Model old = model_in(dir.path());
     ASSERT_EQ(old.pnt.size(), 5u * 16);
-    const RunResult over = run_limited("terrain", dir.path(), "site.cmd\nn\nSITE\n1\n", 150);
+    const RunResult over = run_program_limited("terrain", dir.path(), "site.cmd\nn\nSITE\n1\n", 150);
     EXPECT_EQ(over.status, 2) << over.output;
     EXPECT_TRUE(model_in(dir.path()) == old);
     EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"other.cmd", "site.cmd", "SITE.HED", "SITE.PNT", "SITE.TRI"}));

@@ -112,6 +112,22 @@ TEST(Velkaro, ModelThatCannotBeOpenedAsksAgain) {
     EXPECT_EQ(lines.back(), " NORMALLY");
 }
 
+// A copy cut short is refused with a message naming the file, and the name asked again.
+TEST(Velkaro, ModelWhoseFilesDisagreeIsAskedAgain) {
+    TempDir dir;
+    model_check::write_model(dir.path(), "SITE", 0, 0, 0, fan());
+    auto tri = testing_support::read_bytes(dir / "SITE.TRI");
+    tri.resize(tri.size() - 6);
+    testing_support::write_bytes(dir / "SITE.TRI", tri);
+    const auto run = testing_support::run_program("velkaro", dir.path(), "SITE\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(split_lines(run.output),
+              concat(banner, {prompt, " ***ERROR*** model triangle file SITE.TRI",
+                              "             does not match the count of its header", " **REPORTED BY** OPNDTM", prompt,
+                              " NORMALLY"}))
+        << run.output;
+}
+
 TEST(Velkaro, EndOfInputEndsNormallyWithoutReport) {
     struct Case { const char* input; std::vector<std::string> after_banner; };
     const Case cases[] = {

@@ -51,6 +51,11 @@ struct RunResult {
 RunResult run_program(const std::string& program, const std::filesystem::path& dir,
                       const std::string& input);
 
+// The same, with every file the program writes limited to `max_file_bytes`: a write past the
+// limit fails as on a full disk. The output comes through a pipe, which the limit leaves alone.
+RunResult run_program_limited(const std::string& program, const std::filesystem::path& dir,
+                              const std::string& input, unsigned long max_file_bytes);
+
 std::string bin_dir();
 std::string data_dir();
 std::filesystem::path fixture(const std::string& name);
