@@ -18,6 +18,7 @@ namespace {
 
 TMHEAD the_header;
 TMFNAM the_names;
+ModelRefusal refusal = ModelRefusal::none;
 
 // Error code reported when the header file is not open for writing (a bad file number).
 constexpr int not_open_code = 9;
@@ -113,7 +114,9 @@ void close_built_model(int header_unit) {
 namespace {
 
 // A model that cannot be read as one: the message, every file of it closed, the error flag.
-bool refuse_model(int message, const char* routine, const std::string& file, std::initializer_list<int> units) {
+bool refuse_model(ModelRefusal why, int message, const char* routine, const std::string& file,
+                  std::initializer_list<int> units) {
+    refusal = why;
     for (int unit : units) suite::FLCLOS(unit, "", false);
     suite::ERROR(message, routine, suite::trim(file), 0.0f, 0);
     return true;
@@ -132,7 +135,9 @@ template <class R> bool read_header_record(int unit, R& record) {
 bool GETMHF(int unit, std::string_view name) {
     // Not cut to 40 characters: a name of 37 or more would lose its extension.
     const std::string file = suite::MKPATH(name, "HED");
+    refusal = ModelRefusal::none;
     if (suite::BFOPEN(unit, suite::trim(file), header_names_length, false)) {
+        refusal = ModelRefusal::no_header;
         suite::ERROR(9, "GETMHF", suite::trim(file), 0.0f, 0);
         return true;
     }
@@ -140,13 +145,15 @@ bool GETMHF(int unit, std::string_view name) {
     TMFNAM names;
     TMHEAD counts = the_header;
     if (!read_header_record(unit, names) || !read_header_record(unit, counts)) {
-        return refuse_model(damaged_header_message, "GETMHF", file, {unit});
+        return refuse_model(ModelRefusal::damaged_header, damaged_header_message, "GETMHF", file, {unit});
     }
     the_names = names;
     the_header = counts;
     suite::FLCLOS(unit, suite::trim(file), false);
     return false;
 }
+
+ModelRefusal model_refusal() { return refusal; }
 
 bool OPNDTM(int triangle_unit, int point_unit, std::string_view name) {
     if (GETMHF(triangle_unit, name)) return true;
@@ -156,12 +163,14 @@ bool OPNDTM(int triangle_unit, int point_unit, std::string_view name) {
     const std::string triangles = suite::trim(the_names.TRINAM);
     if (suite::DAOPEN(point_unit, points, point_record_length, false)) {
         suite::FLCLOS(point_unit, points, false);
+        refusal = ModelRefusal::no_point_file;
         suite::ERROR(12, "OPNDTM", points, 0.0f, 0);
         return true;
     }
     if (suite::DAOPEN(triangle_unit, triangles, triangle_record_length, false)) {
         suite::FLCLOS(triangle_unit, triangles, false);
         suite::FLCLOS(point_unit, points, false);
+        refusal = ModelRefusal::no_triangle_file;
         suite::ERROR(13, "OPNDTM", triangles, 0.0f, 0);
         return true;
     }
@@ -169,14 +178,15 @@ bool OPNDTM(int triangle_unit, int point_unit, std::string_view name) {
     // there or takes a cut or mixed copy for a model.
     const TMHEAD& h = the_header;
     if (h.NPNT < 0 || h.NTRI < 0 || h.BSTART < 0 || h.BSTART > h.NPNT) {
-        return refuse_model(impossible_counts_message, "OPNDTM", suite::MKPATH(name, "HED"),
+        return refuse_model(ModelRefusal::impossible_counts, impossible_counts_message, "OPNDTM", suite::MKPATH(name, "HED"),
                             {point_unit, triangle_unit});
     }
     if (!holds_exactly(point_unit, h.NPNT, point_record_length)) {
-        return refuse_model(point_count_message, "OPNDTM", points, {point_unit, triangle_unit});
+        return refuse_model(ModelRefusal::point_count, point_count_message, "OPNDTM", points, {point_unit, triangle_unit});
     }
     if (!holds_exactly(triangle_unit, h.NTRI, triangle_record_length)) {
-        return refuse_model(triangle_count_message, "OPNDTM", triangles, {point_unit, triangle_unit});
+        return refuse_model(ModelRefusal::triangle_count, triangle_count_message, "OPNDTM", triangles,
+                            {point_unit, triangle_unit});
     }
     return false;
 }

@@ -142,6 +142,19 @@ bool GETMHF(int unit, std::string_view name);
 // short, or files of two models). Nothing stays open then.
 bool OPNDTM(int triangle_unit, int point_unit, std::string_view name);
 
+// Why the last GETMHF or OPNDTM refused the model, for tools that say it in their own words.
+enum class ModelRefusal {
+    none,
+    no_header,          // 9
+    damaged_header,     // 342
+    no_point_file,      // 12
+    no_triangle_file,   // 13
+    impossible_counts,  // 345
+    point_count,        // 343
+    triangle_count,     // 344
+};
+ModelRefusal model_refusal();
+
 // Copy N elements, element 1 first; nothing for N <= 0. Copies no more than both spans hold.
 void INTMOV(std::span<const int16_t> source, std::span<int16_t> destination, int N);
 void RELMOV(std::span<const float> source, std::span<float> destination, int N);

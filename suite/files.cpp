@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -78,6 +79,7 @@ struct OpenFile {
     bool scratch = false;
     bool failed = false;           // a write failed: the file is given up, later writes dropped
     bool line_complete = true;     // the last line read had a line end
+    int lines = 0;                 // text lines read so far
 };
 
 }  // namespace detail
@@ -97,6 +99,7 @@ struct Console {
     int screen = 6;
     std::unique_ptr<std::istringstream> input;  // tests
     std::string* output = nullptr;              // tests
+    std::function<void(std::string_view)> screen_lines;  // a tool that reports screen lines itself
 } console;
 
 std::string failure_reason;
@@ -667,6 +670,7 @@ bool read_line(int unit, std::string& line) {
             return false;
         }
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        ++f.lines;
         return true;
     }
     if (!f.fp) io_error(f, "read");
@@ -689,8 +693,15 @@ bool read_line(int unit, std::string& line) {
         }
         line.push_back(static_cast<char>(c));
     }
-    if (any) f.line_complete = complete;
-    return any;
+    if (!any) return false;
+    f.line_complete = complete;
+    ++f.lines;
+    return true;
+}
+
+int lines_read(int unit) {
+    const OpenFile* f = find(unit);
+    return f ? f->lines : 0;
 }
 
 bool last_line_complete(int unit) {
@@ -701,7 +712,9 @@ bool last_line_complete(int unit) {
 void write_line(int unit, std::string_view text) {
     OpenFile& f = require(unit, "write");
     if (f.kind == Kind::screen) {
-        if (console.output) {
+        if (console.screen_lines) {
+            console.screen_lines(text);
+        } else if (console.output) {
             console.output->append(text);
             console.output->push_back('\n');
         } else {
@@ -898,6 +911,7 @@ void reset_files() {
     }
     console.input.reset();
     console.output = nullptr;
+    console.screen_lines = nullptr;
     failure_reason.clear();
     failing_writes.clear();
     attach_console(5, 6);
@@ -922,6 +936,8 @@ void redirect_console(std::string keyboard_input, std::string* screen_output) {
     console.input = std::make_unique<std::istringstream>(std::move(keyboard_input));
     console.output = screen_output;
 }
+
+void send_screen_lines(std::function<void(std::string_view)> sink) { console.screen_lines = std::move(sink); }
 
 void fail_writes_for_tests(std::string path_part) { failing_writes = std::move(path_part); }
 

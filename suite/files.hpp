@@ -19,6 +19,7 @@
 // - A write that fails, at any time, is reported with the file's name and ends the run
 //   abnormally; the file is left as it was.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -84,6 +85,8 @@ std::string file_path(int unit);
 bool read_line(int unit, std::string& line);
 bool last_line_complete(int unit);
 void write_line(int unit, std::string_view line);
+// Number of lines read so far from a text file (the line number of the last one read).
+int lines_read(int unit);
 
 // Sequential binary files. read_record returns false at end of file; a record cut short or a
 // trailing length that does not match the leading one stops the program with a read-error
@@ -172,6 +175,8 @@ void reset_files();
 // tests redirect them to strings.
 void attach_console(int keyboard_unit, int screen_unit);
 void redirect_console(std::string keyboard_input, std::string* screen_output);
+// Hands every screen line to `sink` as it is written (nullptr: the screen again).
+void send_screen_lines(std::function<void(std::string_view)> sink);
 
 // Tests: every write to a file whose path contains `path_part` fails as on a full disk (an
 // empty text ends that).

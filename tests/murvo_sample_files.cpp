@@ -17,7 +17,7 @@
 
 #include "murvo/standards_file.hpp"
 #include "support/murvo_database_writer.hpp"
-#include "support/murvo_metafile_reader.hpp"
+#include "plotfile/plot_reader.hpp"
 #include "support/murvo_standards_writer.hpp"
 #include "support/test_support.hpp"
 
@@ -159,8 +159,8 @@ TEST(MurvoSample, AnswersPlotTheWholeSample) {
         << out;
     ASSERT_TRUE(fs::exists(dir / "road.plt"));
     int pictures = 0;
-    for (const auto& record : murvo_fixtures::read_plot_records(dir / "road.plt")) {
-        for (const auto& e : murvo_fixtures::split_elements(record)) pictures += e.header == 0x9001;
+    for (const auto& record : plotfile::read_records(dir / "road.plt")) {
+        for (const auto& e : plotfile::split_elements(record.words)) pictures += e.header == 0x9001;
     }
     EXPECT_EQ(pictures, 3);
 }

@@ -47,6 +47,22 @@ if have tolm; then
     echo "--- exist.xs (first lines)"; head -4 exist.xs
 fi
 
+if have corridor && have terrain && have tolm; then
+    step "corridor: the road's design model from its alignment, grade line and template"
+    # The grade line (station, elevation, vertical curve length) and the typical section
+    # (lanes at -2.5 % that rotate through the superelevation, shoulders that keep -4 %).
+    printf '%s\n' '! VIPs: station elevation [curve length]' '0 105' '80 107 60' '170 104' > road.grd
+    printf '%s\n' 'LEFT EP 3.5 -2.5%' 'LEFT SH 2.5 -4% FIXED' 'RIGHT EP 3.5 -2.5%' 'RIGHT SH 2.5 -4% FIXED' \
+        'SUPER 70 90 120 140 -5%' > road.tpl
+    sed 's/^EXTENT .*/EXTENT 6 6/' road_finish.tlm > corridor.tlm
+    "$bin/corridor" corridor.tlm --profile SITE --grade road.grd --csv profile.csv
+    echo "--- profile.csv (first lines)"; head -4 profile.csv
+    "$bin/corridor" corridor.tlm --grade road.grd --template road.tpl -o corridor.cmd
+    printf '%s\n' corridor.cmd n ROADC | "$bin/terrain" | tail -2
+    printf '%s\n' corridor.tlm corridor.xs n ROADC | "$bin/tolm" | tail -1
+    echo "--- corridor.xs (first lines)"; head -4 corridor.xs
+fi
+
 if have sorvin && [ -f "$root/data/sample/sorvin.answers" ]; then
     step "sorvin: merge existing and finish sections by station"
     "$bin/sorvin" < sorvin.answers
@@ -57,6 +73,22 @@ if have murvo && [ -f "$root/data/sample/murvo.answers" ]; then
     step "murvo: plot the sections"
     "$bin/murvo" < murvo.answers
     ls -l road.plt
+fi
+
+# Pictures and exchange (plotconv, tinconv): one self-contained step.
+if have plotconv && have tinconv && [ -f road.plt ] && [ -f SITE.HED ]; then
+    step "plotconv and tinconv: the plot file as PDF and SVG, SITE as PNG with contours and as LandXML"
+    "$bin/plotconv" road.plt --to pdf
+    "$bin/plotconv" road.plt --to svg
+    "$bin/tinconv" SITE --to png --contours 0.5 --labels
+    "$bin/tinconv" SITE --to landxml
+    ls -l road.pdf road-*.svg SITE.png SITE.xml
+fi
+
+if have thinsurvey && have terrain; then
+    step "thinsurvey: the Jacksboro elevation grid thinned to 8,000 points, then built by terrain"
+    "$bin/thinsurvey" "$root/data/grids/jacksboro.asc" --max-points 8000 -o jacksboro.cmd
+    printf '%s\n' jacksboro.cmd n JACKSBORO | "$bin/terrain" | tail -4
 fi
 
 step "files of the demo in $demo"
