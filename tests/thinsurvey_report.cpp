@@ -149,18 +149,12 @@ void expect_dots_at(const std::vector<Point>& kept, const std::vector<render::Po
     }
 }
 
-std::string three(double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.3f", v);
-    return b;
-}
-
 // "largest error X at E N" and the RMS error from the summary, as the caption gives them.
 std::string caption_of(const std::string& summary) {
-    std::smatch m;
+    std::smatch m, rms;
     EXPECT_TRUE(std::regex_search(summary, m, std::regex(R"re(largest error +([0-9.]+) +at ([0-9.]+) ([0-9.]+))re"))) << summary;
-    return "largest error " + m[1].str() + " at " + m[2].str() + " " + m[3].str() + ", RMS error " +
-           three(summary_value(summary, "RMS error"));
+    EXPECT_TRUE(std::regex_search(summary, rms, std::regex(R"re(RMS error +([0-9.]+))re"))) << summary;
+    return "largest error " + m[1].str() + " at " + m[2].str() + " " + m[3].str() + ", RMS error " + rms[1].str();
 }
 
 TEST(Report, ErrorClassesAreWholeStepsUpToTheLargest) {
