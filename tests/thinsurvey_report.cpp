@@ -162,9 +162,11 @@ TEST(Report, ErrorClassesAreWholeStepsUpToTheLargest) {
         double largest, step;
         int count;
     };
-    // About eight classes of 1, 2 or 5 times a power of ten; the last one holds the largest.
+    // About eight classes of 1, 2 or 5 times a power of ten, no finer than the thousandths the
+    // errors are reported in; the last one holds the largest.
     const Case cases[] = {
-        {1.813, 0.5, 4}, {27.2, 5, 6}, {8, 1, 8}, {0.04, 0.005, 8}, {0.0041, 0.001, 5}, {0, 1, 1},
+        {1.813, 0.5, 4}, {27.2, 5, 6}, {8, 1, 8}, {0.04, 0.005, 8}, {0.0041, 0.001, 5}, {0.0012, 0.001, 2},
+        {0.0004, 1, 1}, {0, 1, 1},
     };
     for (const Case& c : cases) {
         const thinsurvey::ErrorClasses e = thinsurvey::error_classes(c.largest);

@@ -63,8 +63,8 @@ int ErrorClasses::of(double error) const {
 
 ErrorClasses error_classes(double largest) {
     ErrorClasses c;
-    if (!(largest > 0) || !std::isfinite(largest)) return c;
-    c.step = render::nice_ticks(0, largest, 8).step;
+    if (!(largest >= least_error) || !std::isfinite(largest)) return c;
+    c.step = std::max(render::nice_ticks(0, largest, 8).step, 0.001);
     c.count = std::max(1, int(std::ceil(largest / c.step - 1e-9)));
     return c;
 }
@@ -196,7 +196,7 @@ std::string error_picture(render::Format format, const ErrorPicture& picture) {
         swatch(y, class_colour(i, classes.count));
         const std::string from = render::tick_label(i * classes.step, classes.step);
         const std::string to = render::tick_label((i + 1) * classes.step, classes.step);
-        canvas.text({lx + 30, y}, picture.largest > 0 ? from + " to " + to : "0", entry);
+        canvas.text({lx + 30, y}, picture.largest >= least_error ? from + " to " + to : "0", entry);
         y -= ROW;
     }
     swatch(y, no_data_colour);

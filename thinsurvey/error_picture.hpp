@@ -28,8 +28,11 @@ struct ErrorPicture {
     std::optional<BreakLine> boundary;  // closed
 };
 
-// The classes of the colour scale: `count` classes `step` wide from 0, the last one holding
-// the largest error.
+// The classes of the colour scale: `count` classes `step` wide from 0 (about eight, 1, 2 or 5
+// times a power of ten, at least a thousandth), the last one holding the largest error; one
+// class when the largest error is under half a thousandth.
+inline constexpr double least_error = 0.0005;  // what the summary's thousandths show as more than 0
+
 struct ErrorClasses {
     double step = 1;
     int count = 1;
