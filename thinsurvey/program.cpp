@@ -242,7 +242,7 @@ void one_model(const Options& o, const Source& source, const LineSet& lines, std
     out << "  largest error        " << right(fixed(r.errors.largest, 3), 10) << "  at "
         << fixed(r.largest_at.x, 3) << " " << fixed(r.largest_at.y, 3) << "\n";
     out << "  RMS error            " << right(fixed(r.errors.rms, 3), 10) << "\n";
-    if (!o.report.empty()) out << "  picture of the error " << "  " << o.report << "\n";
+    if (!o.report.empty()) out << "  picture of the error   " << o.report << "\n";
     out << "  time                 " << right(fixed(seconds_since(start), 2), 10) << " s\n";
 }
 
