@@ -47,21 +47,22 @@ TEST_F(Tool, HelpVersionAndUsageFaults) {
     };
     const Case cases[] = {
         {{}, "corridor: no alignment file given"},
-        {{"road.tlm", "--grade"}, "corridor: --grade: needs a value"},
-        {{"road.tlm", "--frobnicate"}, "corridor: --frobnicate: unknown option"},
+        {{"road.tlm", "--grade"}, "corridor: option --grade needs a value"},
+        {{"road.tlm", "--frobnicate"}, "corridor: unknown option --frobnicate"},
         {{"road.tlm", "--grade", "road.grd", "-o", "x.cmd"}, "the design needs --grade, --template and -o"},
         {{"road.tlm", "--profile", "M", "-o", "x"}, "--template and -o belong to the design"},
         {{"road.tlm", "--interval=-5", "--grade", "g", "--template", "t", "-o", "x"},
          "--interval: expected a positive number, got \"-5\""},
         {{"road.tlm", "--snap", "0.5", "--grade", "g", "--template", "t", "-o", "x"}, "the snap distance is at least 1"},
-        {{"road.tlm", "--profile", "M", "--chart", "p.png"}, "--chart: the profile picture is not available in this build yet"},
+        {{"road.tlm", "--profile", "M", "--chart", "p.gif"}, "--chart: p.gif: the picture's name must end in .svg, .pdf or .png"},
+        {{"road.tlm", "--grade", "g", "--template", "t", "-o", "x", "--chart", "p.svg"}, "--csv and --chart belong to --profile"},
         {{"a.tlm", "b.tlm"}, "b.tlm: only one alignment file may be given"},
     };
     for (const Case& c : cases) {
         const auto r = run_corridor(dir.path(), c.args);
         EXPECT_EQ(r.status, 2) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find("Try 'corridor --help'."), std::string::npos);
+        EXPECT_NE(r.err.find("Try 'corridor --help' for more information."), std::string::npos);
         EXPECT_EQ(r.out, "");
     }
 }
@@ -90,7 +91,7 @@ TEST_F(Tool, BadInputEndsWithTheFileAndLineAndLeavesNoOutput) {
     write_file(dir / "road.grd", "0 12\n100 12\n");
     r = run_corridor(dir.path(), {"road.tlm", "--grade", "road.grd", "--template", "road.tpl", "-o", "no/such/dir/x.cmd"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("corridor: no/such/dir/x.cmd: cannot be written: No such file or directory"), std::string::npos)
+    EXPECT_NE(r.err.find("corridor: no/such/dir/x.cmd: cannot create the file: No such file or directory"), std::string::npos)
         << r.err;
 }
 
