@@ -55,8 +55,9 @@ if have corridor && have terrain && have tolm; then
     printf '%s\n' 'LEFT EP 3.5 -2.5%' 'LEFT SH 2.5 -4% FIXED' 'RIGHT EP 3.5 -2.5%' 'RIGHT SH 2.5 -4% FIXED' \
         'SUPER 70 90 120 140 -5%' > road.tpl
     sed 's/^EXTENT .*/EXTENT 6 6/' road_finish.tlm > corridor.tlm
-    "$bin/corridor" corridor.tlm --profile SITE --grade road.grd --csv profile.csv
+    "$bin/corridor" corridor.tlm --profile SITE --grade road.grd --csv profile.csv --chart profile.pdf
     echo "--- profile.csv (first lines)"; head -4 profile.csv
+    echo "--- profile.pdf: the ground along the centreline with the grade line over it"
     "$bin/corridor" corridor.tlm --grade road.grd --template road.tpl -o corridor.cmd
     printf '%s\n' corridor.cmd n ROADC | "$bin/terrain" | tail -2
     printf '%s\n' corridor.tlm corridor.xs n ROADC | "$bin/tolm" | tail -1
