@@ -68,8 +68,9 @@ inline ModelOnDisk read_model(const std::filesystem::path& dir, const std::strin
 
 // Writes a model by hand through the model-file routines: <name>.HED, <name>.PNT and <name>.TRI
 // in `dir`, the header naming the point and triangle files as "<name>.PNT" and "<name>.TRI"
-// (relative names, cut to the header's 40 characters). The model records in memory and the
-// files open are left as they were.
+// (relative names, cut to the header's 40 characters). The files are written under other names
+// and renamed into place, so that a model the test still has open is replaced as a copy over it
+// would be. The model records in memory and the files open are left as they were.
 inline void write_model(const std::filesystem::path& dir, const std::string& name, double x0,
                         double y0, double z0, const Mesh& mesh, float zmin = 0, float zmax = 0) {
     constexpr int point_unit = 91, triangle_unit = 92, header_unit = 93;
@@ -84,9 +85,11 @@ inline void write_model(const std::filesystem::path& dir, const std::string& nam
     h.TRIHDL = triangle_unit;
     model::model_file_names().PNTNAM = suite::pad(name + ".PNT", model::name_length);
     model::model_file_names().TRINAM = suite::pad(name + ".TRI", model::name_length);
-    const bool opened = !suite::DAOPEN(point_unit, (dir / (name + ".PNT")).string(), model::point_record_length, true) &&
-                        !suite::DAOPEN(triangle_unit, (dir / (name + ".TRI")).string(), model::triangle_record_length, true) &&
-                        !suite::BFOPEN(header_unit, (dir / (name + ".HED")).string(), 0, true);
+    const auto writing = [&](const char* extension) { return dir / (".writing-" + name + extension); };
+    const bool opened =
+        !suite::DAOPEN(point_unit, writing(".PNT").string(), model::point_record_length, true) &&
+        !suite::DAOPEN(triangle_unit, writing(".TRI").string(), model::triangle_record_length, true) &&
+        !suite::BFOPEN(header_unit, writing(".HED").string(), 0, true);
     if (opened) {
         for (std::size_t i = 0; i < mesh.points.size(); ++i) model::PUTPNT(int(i + 1), mesh.points[i]);
         for (std::size_t i = 0; i < mesh.triangles.size(); ++i) model::PUTTRI(int(i + 1), mesh.triangles[i]);
@@ -99,6 +102,11 @@ inline void write_model(const std::filesystem::path& dir, const std::string& nam
     h = saved_header;
     model::model_file_names() = saved_names;
     EXPECT_TRUE(opened) << "cannot write model " << name << " in " << dir;
+    for (const char* extension : {".PNT", ".TRI", ".HED"}) {
+        std::error_code ec;
+        std::filesystem::rename(writing(extension), dir / (name + extension), ec);
+        EXPECT_FALSE(ec) << name << extension << ": " << ec.message();
+    }
 }
 
 // A mesh of the given points (point 1 first) and triangles (vertex numbers from 1, listed
