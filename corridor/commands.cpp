@@ -125,7 +125,10 @@ Options parse_arguments(const std::vector<std::string>& args) {
         if (o.csv || o.chart) throw UsageError("--csv and --chart belong to --profile");
     }
     if (o.snap < 1) throw UsageError("--snap: TERRAIN drops points closer than 1 to each other, so the snap distance is at least 1");
-    if (o.chart) chart_format(*o.chart);
+    if (o.chart) {
+        chart_format(*o.chart);
+        if (o.csv == o.chart) throw UsageError("--csv and --chart name the same file");
+    }
     return o;
 }
 
