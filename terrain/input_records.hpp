@@ -4,6 +4,7 @@
 // perturbation table that the flat-triangle correction cycles through as well.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "suite/command_reader.hpp"
 
@@ -47,6 +48,19 @@ struct TMRAND {
 
     double value(int at) const { return R[static_cast<std::size_t>(at - 1)]; }  // R(at), 1-based
 };
+
+// One record of the raw point file: absolute coordinates (bias applied) and the input
+// sequence number.
+struct RawPoint {
+    double X = 0, Y = 0, Z = 0;
+    int16_t number = 0;
+};
+
+// The whole raw point file, read from its start in one pass.
+std::vector<RawPoint> read_raw_points();
+// The raw points for CREPTF: those AUTOCT read (and kept), or else the file read now, so that
+// the file is read once however the centre is chosen. Nothing is kept afterwards.
+std::vector<RawPoint> take_raw_points();
 
 TMINPT& input_state();
 TMRAND& perturbation_table();

@@ -14,6 +14,7 @@
 #include "suite/files.hpp"
 #include "suite/messages.hpp"
 #include "suite/program.hpp"
+#include "terrain/input_records.hpp"
 #include "terrain/stages.hpp"
 #include "terrain/terrain_state.hpp"
 
@@ -52,22 +53,21 @@ void CREPTF() {
     centre.PTRI = h.CENTNO;
     model::WRTPNT(1, centre);
 
-    const int raw = units().raw_points;
-    suite::rewind_file(raw);
+    const std::vector<RawPoint> raw = take_raw_points();
+    std::size_t next = 0;
     int K = 2;
     int too_far = 0;
-    std::vector<uint8_t> data;
     for (;;) {
         if (K >= 32767) {
             suite::ERROR(6, "CREPNT", " ", 0.0f, 0);
             break;
         }
-        if (!suite::read_record(raw, data)) break;
-        suite::RecordReader r(data);
-        const double X = r.f64();
-        const double Y = r.f64();
-        const double Z = r.f64();
-        const int16_t number = r.i16();
+        if (next == raw.size()) break;
+        const double X = raw[next].X;
+        const double Y = raw[next].Y;
+        const double Z = raw[next].Z;
+        const int16_t number = raw[next].number;
+        ++next;
         const double x = X - h.X0;
         const double y = Y - h.Y0;
         const double z = Z - h.Z0;
