@@ -205,7 +205,8 @@ inline bool completed(const ProgramRun& run) {
     return run.status == 0 && run.output.size() >= 10 && run.output.compare(run.output.size() - 10, 10, " NORMALLY\n") == 0;
 }
 
-// A fresh working directory under the temporary directory, removed at the end of the benchmark.
+// A fresh working directory under the temporary directory, removed at the end of the benchmark
+// unless BENCH_KEEP is set (its path is then printed on standard error).
 class WorkDir {
 public:
     explicit WorkDir(const std::string& name)
@@ -214,6 +215,10 @@ public:
         std::filesystem::create_directories(path_);
     }
     ~WorkDir() {
+        if (std::getenv("BENCH_KEEP")) {
+            std::fprintf(stderr, "files kept in %s\n", path_.c_str());
+            return;
+        }
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
