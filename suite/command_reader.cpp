@@ -30,10 +30,10 @@ bool is_comment(char c) { return c == chars.chars[2]; }
 bool is_comma(char c) { return c == chars.chars[9]; }
 bool is_digit(char c) { return c >= chars.chars[5] && c <= chars.chars[6]; }
 
-std::string keyword(int k) {
+std::string_view keyword(int k) {
     const int first = state.KEYBEG[static_cast<std::size_t>(k)];
     const int next = state.KEYBEG[static_cast<std::size_t>(k + 1)];
-    return chars.keywords.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(next - first));
+    return std::string_view(chars.keywords).substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(next - first));
 }
 
 [[noreturn]] void keyword_file_failure(int unit, std::string_view name) {
@@ -160,7 +160,7 @@ NameMatch GTNAME(const std::string& card, int position) {
     if (is_comment(at(card, position))) return m;
     m.no_keyword = false;
     for (int k = 1; k < state.NKEYP1; ++k) {
-        const std::string word = keyword(k);
+        const std::string_view word = keyword(k);
         const int last = position + static_cast<int>(word.size()) - 1;
         if (word.empty() || last > kColumns) continue;
         bool match = true;

@@ -23,8 +23,12 @@ double shown(float value) {
     return std::fabs(v) < 0.005 ? 0.0 : v;
 }
 
-void write_layout(const char* layout, const std::vector<suite::LayoutValue>& values) {
-    const auto lines = suite::apply_layout(layout, values);
+// The two line layouts of a section, parsed once.
+const suite::Layout header_line("(A,7F10.2)");
+const suite::Layout continuation_line("('*',17X,6F10.2)");
+
+void write_layout(const suite::Layout& layout, const std::vector<suite::LayoutValue>& values) {
+    const auto lines = layout.apply(values);
     if (!lines) return;
     for (const std::string& line : *lines) suite::write_line(units().cross_section, line);
 }
@@ -44,11 +48,11 @@ void WRTSEC() {
         }
     };
     add_pairs(std::min(pairs_per_line, count));
-    write_layout("(A,7F10.2)", values);
+    write_layout(header_line, values);
     while (i < count) {
         values.clear();
         add_pairs(std::min(i + pairs_per_line, count));
-        write_layout("('*',17X,6F10.2)", values);
+        write_layout(continuation_line, values);
     }
 }
 
