@@ -169,6 +169,13 @@ inline void write_command_file(const std::filesystem::path& path, const std::vec
     out << extra << "BUILD_MODEL\n";
 }
 
+// Path of program `name` of the suite: in `bin_dir` (the build's), or in BENCH_BIN_DIR when that
+// is set, so that two builds can be timed by the same benchmark.
+inline std::string program_path(const std::string& bin_dir, const std::string& name) {
+    const char* other = std::getenv("BENCH_BIN_DIR");
+    return (other && *other ? std::string(other) : bin_dir) + "/" + name;
+}
+
 struct ProgramRun {
     int status = -1;      // exit status
     double seconds = 0;   // wall time from start to exit

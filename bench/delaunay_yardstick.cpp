@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const bench::WorkDir dir("bench_delaunay_yardstick");
-    const std::string terrain = std::string(EARTHWORK_BIN_DIR) + "/terrain";
+    const std::string terrain = bench::program_path(EARTHWORK_BIN_DIR, "terrain");
 
     std::printf("%7s  %-12s %10s %10s %8s %9s %9s\n", "points", "source", "terrain s", "library s", "ratio",
                 "terrain T", "library T");

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     write_alignment(dir / "road.tlm", count, outside);
 
     auto start = std::chrono::steady_clock::now();
-    const std::string terrain = std::string(EARTHWORK_BIN_DIR) + "/terrain";
+    const std::string terrain = bench::program_path(EARTHWORK_BIN_DIR, "terrain");
     const std::string command = "printf 'input.cmd\\nn\\nSITE\\n' | " + terrain + " > terrain.out";
     if (std::system(command.c_str()) != 0) {
         std::fprintf(stderr, "terrain failed, see %s/terrain.out\n", dir.c_str());
