@@ -1,5 +1,5 @@
 // Plots a cross-section database of 2,000 sections (or the count given as the first argument)
-// with the bundled sample's drawing standards, at the sample's scales, every station, with the
+// with the drawing standards of the byte-identity fixture (ROAD.FMT), at its scales, every station, with the
 // murvo program as the user runs it, and reports the time and the size of the plot file. Each
 // section has 40 existing-ground points, a cambered road, a ditch each side and, on every other
 // section, cut slopes. Exits non-zero when the run fails or a section is not plotted.

@@ -14,8 +14,8 @@
 // refused cards (errors.cmd); a centre the points cannot surround (fan.cmd); sections starting
 // outside, leaving and missing the model, selected stations, curves, a listing (exist.tlm),
 // first and last stations with a clipping boundary (finish.tlm), phase I errors (broken.tlm);
-// merges of the two section files and of a faulty one (faulty.xs); and plots of the bundled
-// sample database, whole and in two ranges down the page.
+// merges of the two section files and of a faulty one (faulty.xs); and plots of a small road
+// database (ROAD.XSD, with its standards ROAD.FMT), whole and in two ranges down the page.
 //
 // Dates and times (banners, page headers, the plot file's "Created" message) are masked.
 #include <gtest/gtest.h>
@@ -37,7 +37,6 @@ namespace fs = std::filesystem;
 
 fs::path inputs() { return fixture("byte_identity"); }
 fs::path expected_dir() { return fixture("byte_identity") / "expected"; }
-fs::path sample_dir() { return fixture("../../data/sample"); }
 
 struct ProgramRun {
     const char* program;
@@ -134,7 +133,6 @@ TEST(ByteIdentity, EveryOutputAsRecorded) {
     for (const auto& entry : fs::directory_iterator(inputs())) {
         if (entry.is_regular_file()) fs::copy(entry.path(), dir / entry.path().filename().string());
     }
-    for (const char* name : {"ROAD.FMT", "ROAD.XSD"}) fs::copy(sample_dir() / name, dir / name);
 
     for (const ProgramRun& run : kRuns) {
         const RunResult result = run_program(run.program, dir.path(), run.answers);
