@@ -13,6 +13,7 @@
 #include "suite/program.hpp"
 #include "terrain/input_records.hpp"
 #include "terrain/mesh_routines.hpp"
+#include "terrain/scratch_records.hpp"
 #include "terrain/stages.hpp"
 #include "terrain/terrain_state.hpp"
 
@@ -72,25 +73,11 @@ bool has_vertex(const model::TriangleBuffer& TB, int P) {
 // that a scratch location that cannot be written still ends the run with message 60.
 std::vector<int16_t> number_map;
 
-struct ListRecord {
-    int16_t line = 0;
-    int16_t point = 0;
-};
+using ListRecord = LinePoint;
 
-bool read_list(int unit, ListRecord& record) {
-    std::vector<uint8_t> data;
-    if (!suite::read_record(unit, data)) return false;
-    suite::RecordReader r(data);
-    record.line = r.i16();
-    record.point = r.i16();
-    return true;
-}
+bool read_list(int unit, ListRecord& record) { return suite::SequentialFile<LinePoint>(unit).read(record); }
 
-void write_list(int unit, const ListRecord& record) {
-    suite::RecordWriter w;
-    w.i16(record.line).i16(record.point);
-    suite::write_record(unit, w.bytes());
-}
+void write_list(int unit, const ListRecord& record) { suite::SequentialFile<LinePoint>(unit).write(record); }
 
 // Translates one line list into its correction file; returns whether a record was written.
 bool translate_list(int list_unit, int correction_unit, const char* correction_name,
@@ -156,7 +143,7 @@ void PTHWRT() {
         suite::FLCLOS(u.path_list, "SCRTC4", true);
         return;
     }
-    if (suite::DAOPEN(u.number_map, map_name, 2, true)) {
+    if (suite::DAOPEN(u.number_map, map_name, NumberMapEntry::size, true)) {
         suite::ERROR(60, "PTHWRT", map_name, 0.0f, 0);
         end_run();
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "suite/command_reader.hpp"
+#include "terrain/scratch_records.hpp"
 
 namespace terrain {
 
@@ -47,13 +48,6 @@ struct TMRAND {
     int16_t position = 1;
 
     double value(int at) const { return R[static_cast<std::size_t>(at - 1)]; }  // R(at), 1-based
-};
-
-// One record of the raw point file: absolute coordinates (bias applied) and the input
-// sequence number.
-struct RawPoint {
-    double X = 0, Y = 0, Z = 0;
-    int16_t number = 0;
 };
 
 // The whole raw point file, read from its start in one pass.

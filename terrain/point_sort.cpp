@@ -15,6 +15,7 @@
 #include "suite/messages.hpp"
 #include "suite/program.hpp"
 #include "terrain/input_records.hpp"
+#include "terrain/scratch_records.hpp"
 #include "terrain/stages.hpp"
 #include "terrain/terrain_state.hpp"
 
@@ -24,7 +25,7 @@ namespace {
 
 // The sort runs in memory. Its two scratch files are still created, empty, and removed, so that
 // a scratch location that cannot be written still ends the run with message 4.
-constexpr int scratch_record_length = 22;
+constexpr int scratch_record_length = SortRecord::size;
 
 SortRecord entry(const SortBuffer& b, int16_t j) {
     const auto k = static_cast<std::size_t>(j);

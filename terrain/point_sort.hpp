@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/plan_distance.hpp"
+#include "terrain/scratch_records.hpp"
 
 namespace terrain {
 
@@ -26,12 +27,6 @@ struct SortBuffer {
     std::array<float, sort_chunk + 1> RADSQ{};
     std::array<int16_t, sort_chunk + 1> number{};  // input sequence number
     std::array<int16_t, sort_chunk + 1> IX{};
-};
-
-// One point of the sorted run: what the copy back into the work point file needs.
-struct SortRecord {
-    float X = 0, Y = 0, Z = 0, ANGLE = 0, RADSQ = 0;
-    int16_t number = 0;  // input sequence number
 };
 
 // Key 1 greater than key 2: by angle, then by squared distance; compared exactly.
