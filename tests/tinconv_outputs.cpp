@@ -199,7 +199,7 @@ TEST_F(Tinconv, LandXmlFromOtherSoftwareBecomesACommandFile) {
         "</Surfaces></LandXML>\n");
     r = run("tinconv", {"surface.xml", "--to", "cmd", "--surface", "ground", "-o", "g.cmd"}, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "tinconv: surface.xml: break line 2 has no elevations (no PntList3D): left out\n");
+    EXPECT_EQ(r.err, "tinconv: warning: surface.xml: break line 2 has no elevations (no PntList3D): left out\n");
     EXPECT_EQ(testing_support::read_file(dir / "g.cmd"),
               "! Surface ground from surface.xml, by tinconv\n"
               "POINTS 0.0000 20.0000 8.0000\n"
