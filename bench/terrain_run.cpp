@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
         timed("Optimizing the triangle shape", TRIOPT);
         timed("Fixing PATHS and CONTOURS", [] { CONFIX(); PTHFIX(); NOFLAT(); });
         model::WRTMHF(units().header);
+        model::close_built_model(units().header);
         CLXFLS();
         suite::stop_normally();
     });
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
     std::printf("terrain run on %d points (status %d): %d points, %d triangles in the model\n", count,
                 status, model::model_header().NPNT, model::model_header().NTRI);
     std::fputs(timings.c_str(), stdout);
-    std::printf("  %-45s %8.3f s\n", "whole run (files written at the stop)", total);
+    std::printf("  %-45s %8.3f s\n", "whole run (model files put in place)", total);
     const auto last = screen.rfind("-----Triangle optimization pass");
     if (last != std::string::npos) std::printf("  last pass:%s", screen.substr(last - 5, 70).c_str());
     std::printf("\n");

@@ -13,6 +13,7 @@
 #include "suite/program.hpp"
 #include "terrain/input_records.hpp"
 #include "terrain/mesh_routines.hpp"
+#include "terrain/scratch_records.hpp"
 #include "terrain/stages.hpp"
 #include "terrain/terrain_state.hpp"
 
@@ -67,38 +68,15 @@ bool has_vertex(const model::TriangleBuffer& TB, int P) {
 // A file the stage needs cannot be created: the run ends, as when the line lists cannot be.
 [[noreturn]] void end_run() { suite::STOP("", 1); }
 
-int16_t read_map(int n) {
-    std::array<uint8_t, 2> raw{};
-    suite::read_direct(units().number_map, n, raw);
-    suite::RecordReader r(raw);
-    return r.i16();
-}
+int16_t read_map(int n) { return suite::DirectFile<NumberMapEntry>(units().number_map).get(n).point; }
 
-void write_map(int n, int16_t value) {
-    suite::RecordWriter w;
-    w.i16(value);
-    suite::write_direct(units().number_map, n, w.bytes());
-}
+void write_map(int n, int16_t value) { suite::DirectFile<NumberMapEntry>(units().number_map).write(n, {value}); }
 
-struct ListRecord {
-    int16_t line = 0;
-    int16_t point = 0;
-};
+using ListRecord = LinePoint;
 
-bool read_list(int unit, ListRecord& record) {
-    std::vector<uint8_t> data;
-    if (!suite::read_record(unit, data)) return false;
-    suite::RecordReader r(data);
-    record.line = r.i16();
-    record.point = r.i16();
-    return true;
-}
+bool read_list(int unit, ListRecord& record) { return suite::SequentialFile<LinePoint>(unit).read(record); }
 
-void write_list(int unit, const ListRecord& record) {
-    suite::RecordWriter w;
-    w.i16(record.line).i16(record.point);
-    suite::write_record(unit, w.bytes());
-}
+void write_list(int unit, const ListRecord& record) { suite::SequentialFile<LinePoint>(unit).write(record); }
 
 // Translates one line list into its correction file; returns whether a record was written.
 bool translate_list(int list_unit, int correction_unit, const char* correction_name,

@@ -11,6 +11,7 @@
 #include "suite/messages.hpp"
 #include "suite/program.hpp"
 #include "terrain/input_records.hpp"
+#include "terrain/scratch_records.hpp"
 #include "terrain/stages.hpp"
 #include "terrain/terrain_state.hpp"
 
@@ -148,9 +149,7 @@ double card_value(const suite::Card& card, int position) {
 
 void WRTLST(int list_file, int point_number, int line) {
     if (list_file <= 0) return;
-    suite::RecordWriter w;
-    w.i16(static_cast<int16_t>(line)).i16(static_cast<int16_t>(point_number));
-    suite::write_record(list_file, w.bytes());
+    suite::SequentialFile<LinePoint>(list_file).write({static_cast<int16_t>(line), static_cast<int16_t>(point_number)});
 }
 
 int16_t SAVPNT(double X, double Y, double Z, int list_file, int line) {
@@ -170,9 +169,7 @@ int16_t SAVPNT(double X, double Y, double Z, int list_file, int line) {
         }
     }
     ++in.point_count;
-    suite::RecordWriter w;
-    w.f64(X).f64(Y).f64(Z).i16(in.point_count);
-    suite::write_record(units().raw_points, w.bytes());
+    suite::SequentialFile<RawPoint>(units().raw_points).write({X, Y, Z, in.point_count});
     WRTLST(list_file, in.point_count, line);
     return in.point_count;
 }
@@ -401,20 +398,7 @@ void AUTOCT() {
     TMINPT& in = input_record;
     if (in.centre_given) return;
     const int raw = units().raw_points;
-    struct RawPoint {
-        double X, Y, Z;
-        int16_t number;
-    };
-    auto next = [raw](RawPoint& p) {
-        std::vector<uint8_t> data;
-        if (!suite::read_record(raw, data)) return false;
-        suite::RecordReader r(data);
-        p.X = r.f64();
-        p.Y = r.f64();
-        p.Z = r.f64();
-        p.number = r.i16();
-        return true;
-    };
+    auto next = [raw](RawPoint& p) { return suite::SequentialFile<RawPoint>(raw).read(p); };
     suite::rewind_file(raw);
     RawPoint p{};
     if (!next(p)) {

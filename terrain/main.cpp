@@ -27,6 +27,7 @@ int main() {
         stage("Optimizing the triangle shape", TRIOPT);
         stage("Fixing PATHS and CONTOURS", [] { CONFIX(); PTHFIX(); NOFLAT(); });
         model::WRTMHF(units().header);
+        model::close_built_model(units().header);
         CLXFLS();
         suite::stop_normally();
     });

@@ -11,6 +11,7 @@
 #include "suite/files.hpp"
 #include "suite/messages.hpp"
 #include "suite/program.hpp"
+#include "terrain/scratch_records.hpp"
 #include "terrain/stages.hpp"
 #include "terrain/terrain_state.hpp"
 
@@ -18,32 +19,11 @@ namespace terrain {
 
 namespace {
 
-constexpr int scratch_record_length = 22;
+constexpr int scratch_record_length = SortRecord::size;
 
-// One record of a sort scratch file.
-struct SortRecord {
-    float X = 0, Y = 0, Z = 0, ANGLE = 0, RADSQ = 0;
-    int16_t number = 0;
-};
+void write_sort_record(int unit, const SortRecord& r) { suite::SequentialFile<SortRecord>(unit).write(r); }
 
-void write_sort_record(int unit, const SortRecord& r) {
-    suite::RecordWriter w;
-    w.f32(r.X).f32(r.Y).f32(r.Z).f32(r.ANGLE).f32(r.RADSQ).i16(r.number);
-    suite::write_record(unit, w.bytes());
-}
-
-bool read_sort_record(int unit, SortRecord& r) {
-    static std::vector<uint8_t> data;  // kept between calls: a run is read record by record
-    if (!suite::read_record(unit, data)) return false;
-    suite::RecordReader in(data);
-    r.X = in.f32();
-    r.Y = in.f32();
-    r.Z = in.f32();
-    r.ANGLE = in.f32();
-    r.RADSQ = in.f32();
-    r.number = in.i16();
-    return true;
-}
+bool read_sort_record(int unit, SortRecord& r) { return suite::SequentialFile<SortRecord>(unit).read(r); }
 
 SortRecord entry(const SortBuffer& b, int j) {
     const auto k = static_cast<std::size_t>(j);
@@ -76,18 +56,17 @@ void CREPTF() {
     suite::rewind_file(raw);
     int K = 2;
     int too_far = 0;
-    std::vector<uint8_t> data;
+    RawPoint point;
     for (;;) {
         if (K >= 32767) {
             suite::ERROR(6, "CREPNT", " ", 0.0f, 0);
             break;
         }
-        if (!suite::read_record(raw, data)) break;
-        suite::RecordReader r(data);
-        const double X = r.f64();
-        const double Y = r.f64();
-        const double Z = r.f64();
-        const int16_t number = r.i16();
+        if (!suite::SequentialFile<RawPoint>(raw).read(point)) break;
+        const double X = point.X;
+        const double Y = point.Y;
+        const double Z = point.Z;
+        const int16_t number = point.number;
         const double x = X - h.X0;
         const double y = Y - h.Y0;
         const double z = Z - h.Z0;

@@ -207,7 +207,7 @@ TEST_F(StandardsText, UnreadableFilesAreErrors) {
         {"empty", {}, "is empty"},
         {"version record of 2 bytes", {10, 0, 0, 0, 1, 1, 10, 0, 0, 0}, "the version record holds 2 bytes"},
         {"only the version record", {12, 0, 0, 0, 0, 0, 1, 1, 12, 0, 0, 0}, "holds no standards record"},
-        {"lengths that do not match", {12, 0, 0, 0, 0, 0, 1, 1, 13, 0, 0, 0}, "record lengths do not match"},
+        {"lengths that do not match", {12, 0, 0, 0, 0, 0, 1, 1, 13, 0, 0, 0}, "damaged record"},
     };
     for (const Case& c : cases) {
         testing_support::write_bytes(dir / "BAD.FMT", c.bytes);

@@ -108,6 +108,34 @@ TinModel read_open_model(const std::string& shown, const std::string& name) {
     return m;
 }
 
+// The model reader refused the model: why, in the tool's words.
+[[noreturn]] void refused(const std::string& shown) {
+    const model::TMHEAD& h = model::model_header();
+    const model::TMFNAM& names = model::model_file_names();
+    const std::string pnt = suite::trim(names.PNTNAM), tri = suite::trim(names.TRINAM);
+    auto records = [](const std::string& file, std::uintmax_t length) {
+        std::error_code ec;
+        const std::uintmax_t bytes = std::filesystem::file_size(suite::LOGTRN(file), ec);
+        return std::to_string(ec ? 0 : bytes / length);
+    };
+    switch (model::model_refusal()) {
+        case model::ModelRefusal::damaged_header:
+            throw ModelError(shown + ": the model header is damaged or cut short");
+        case model::ModelRefusal::impossible_counts:
+            throw ModelError(shown + ": the header holds counts no model can have");
+        case model::ModelRefusal::point_count:
+            throw ModelError(pnt + ": holds " + records(pnt, model::point_record_length) + " points, the header " +
+                             shown + " counts " + std::to_string(h.NPNT));
+        case model::ModelRefusal::triangle_count:
+            throw ModelError(tri + ": holds " + records(tri, model::triangle_record_length) +
+                             " triangles, the header " + shown + " counts " + std::to_string(h.NTRI));
+        case model::ModelRefusal::no_point_file:
+            throw ModelError(pnt + ": cannot open the file that the header " + shown + " names");
+        default:
+            throw ModelError(tri + ": cannot open the file that the header " + shown + " names");
+    }
+}
+
 }  // namespace
 
 std::string model_name(const std::string& model) {
@@ -136,12 +164,7 @@ TinModel read_model(const std::string& model) {
         throw ModelError(shown + ": no such model header");
     }
     try {
-        if (model::OPNDTM(TRIANGLE_UNIT, POINT_UNIT, name)) {
-            const model::TMFNAM& names = model::model_file_names();
-            const std::string pnt = suite::trim(names.PNTNAM);
-            const std::string missing = suite::FLTHER(pnt).exists ? suite::trim(names.TRINAM) : pnt;
-            throw ModelError(missing + ": cannot open the file that the header " + shown + " names");
-        }
+        if (model::OPNDTM(TRIANGLE_UNIT, POINT_UNIT, name)) refused(shown);
         TinModel m = read_open_model(shown, name);
         close_model();
         return m;

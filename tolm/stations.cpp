@@ -138,9 +138,7 @@ bool PRCCRV(float radius, float delta, float sense) {
 
 void WRTXRS(float station, float cx, float cy, float lx, float ly, float rx, float ry) {
     if (!CLPXRS(station, lx, ly, rx, ry)) return;
-    suite::RecordWriter w;
-    w.f32(station).f32(cx).f32(cy).f32(lx).f32(ly).f32(rx).f32(ry);
-    suite::write_record(units().scratch, w.bytes());
+    suite::SequentialFile<XSLINE>(units().scratch).write({station, cx, cy, lx, ly, rx, ry});
 }
 
 bool CLPXRS(float station, float& lx, float& ly, float& rx, float& ry) {
@@ -186,20 +184,7 @@ bool CLPXRS(float station, float& lx, float& ly, float& rx, float& ry) {
     return true;
 }
 
-bool REDXRS() {
-    std::vector<uint8_t> data;
-    if (!suite::read_record(units().scratch, data)) return true;
-    suite::RecordReader r(data);
-    XSLINE& line = section_line();
-    line.station = r.f32();
-    line.cx = r.f32();
-    line.cy = r.f32();
-    line.lx = r.f32();
-    line.ly = r.f32();
-    line.rx = r.f32();
-    line.ry = r.f32();
-    return false;
-}
+bool REDXRS() { return !suite::SequentialFile<XSLINE>(units().scratch).read(section_line()); }
 
 void rewind_scratch() { suite::rewind_file(units().scratch); }
 

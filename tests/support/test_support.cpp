@@ -7,6 +7,8 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -147,6 +149,37 @@ ToolResult run_tool(const std::string& tool, const fs::path& dir, const std::vec
     result.err = read_file(err_file);
     fs::remove(out_file);
     fs::remove(err_file);
+    return result;
+}
+
+RunResult run_program_limited(const std::string& program, const fs::path& dir, const std::string& input,
+                              unsigned long max_file_bytes) {
+    const fs::path input_file = dir / ".test-input";
+    write_file(input_file, input);
+    int out[2];
+    if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        close(out[0]);
+        if (chdir(dir.c_str()) != 0 || !std::freopen(input_file.c_str(), "rb", stdin) || dup2(out[1], 1) < 0) _exit(127);
+        std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+        const rlimit limit{max_file_bytes, max_file_bytes};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+        unsetenv("EARTHWORK_DATA");
+        const std::string path = bin_dir() + "/" + program;
+        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    RunResult result;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, std::size_t(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    fs::remove(input_file);
     return result;
 }
 
