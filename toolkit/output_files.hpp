@@ -23,7 +23,7 @@ public:
     // Fills the file `path` by a writer of its own (one that opens a file by name): `write`
     // gets the temporary name, an empty file it may replace, and returns false when it could
     // not write it (a ToolError "PATH: cannot write the file"); what it throws passes through.
-    // Either way nothing of the file is left.
+    // A writer that fails or throws leaves nothing of the file behind.
     using Writer = std::function<bool(const std::filesystem::path& temporary)>;
     void add(const std::filesystem::path& path, const Writer& write);
     // Renames every file into place.
