@@ -3,6 +3,7 @@
 
 #include "model/boundary.hpp"
 #include "model/boundary_inside.hpp"
+#include "model/mesh_operations.hpp"
 #include "model/model_files.hpp"
 #include "model/triangle_buffer.hpp"
 #include "suite/files.hpp"
@@ -111,7 +112,7 @@ bool joined(const OuterPoint& a, const OuterPoint& b) {
     model::TriangleBuffer TB;
     TB(1) = a.record.PTRI;
     model::GTRIRC(TB);
-    return joined_by_edge(a.number, b.number, TB);
+    return model::joined_by_edge(a.number, b.number, TB);
 }
 
 bool turns_left(const OuterPoint& a, const OuterPoint& b, const OuterPoint& c) {

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "model/mesh_operations.hpp"
 #include "model/model_files.hpp"
 #include "suite/files.hpp"
 #include "suite/layout_format.hpp"
@@ -22,12 +23,9 @@ namespace {
 
 PATHCOM path_record;
 
-// Walk state of one segment besides the shared record: the triangle reached on the
-// counter-clockwise side, the steps taken around the current PA, and the points the segment
-// has restarted from (a walk that comes back to one of them does not advance).
+// Walk state of one segment besides the shared record: the points the segment has restarted
+// from (a walk that comes back to one of them does not advance).
 struct SegmentWalk {
-    int16_t ccw_current = 0;
-    int ring_steps = 0;
     std::vector<int16_t> starts;
 };
 SegmentWalk walk;
@@ -48,16 +46,6 @@ void load(PathPoint& slot) {
 
 void store(const PathPoint& slot) {
     model::PUTPNT(slot.number, model::PointRecord{slot.X, slot.Y, slot.Z, slot.PTRI, slot.PNEXT});
-}
-
-void relink(int outside, int P, int Q, int now) {
-    if (outside <= 0) return;
-    model::TriangleBuffer TB;
-    TB(1) = i16(outside);
-    model::GTRIRC(TB);
-    const model::EdgeSlots s = model::SPNTS(P, Q, TB);
-    TB(s.J1) = i16(now);
-    model::PTRIRC(TB);
 }
 
 bool has_vertex(const model::TriangleBuffer& TB, int P) {
@@ -218,18 +206,26 @@ bool RDNXPT(int H, int16_t& CURID) {
 }
 
 void FNDPTH() {
-    walk.starts.assign(1, path_record.PA.number);
-    BGSRCH();
+    PATHCOM& c = path_record;
+    walk.starts.assign(1, c.PA.number);
     for (;;) {
-        if (PTHCHK()) return;
-        if (FARCRS()) {
-            if (!NEARPT() && MAKPTH()) return;
-            // PA moved onto a vertex: search again around it.
-            if (!may_restart()) return;
-            BGSRCH();
-            continue;
-        }
-        if (NXSRCH()) return;
+        BGSRCH();
+        // NXSRCH: the triangles round PA, from the start triangle one way to the outer edge or
+        // round to the start, then the other way, until one holds the segment or has the edge
+        // it crosses. A walk that ends without either leaves the rest of the segment unforced.
+        bool restart = false;
+        const model::TriangleBuffer start = c.TB;
+        model::walk_around(c.PA.number, start, true,
+                           [&](const model::TriangleBuffer& TB, model::RingSide) {
+                               c.TB = TB;
+                               if (PTHCHK()) return true;
+                               if (!FARCRS()) return false;
+                               // PA moved onto a vertex, or onto a point of its own: search
+                               // again around it.
+                               restart = NEARPT() || !MAKPTH();
+                               return true;
+                           });
+        if (!restart || !may_restart()) return;
     }
 }
 
@@ -241,11 +237,6 @@ void BGSRCH() {
     c.TB(1) = c.PA.PTRI;
     model::GTRIRC(c.TB);
     c.start = c.TB(1);
-    const model::SideSlots s = model::ADJSID(c.PA.number, c.TB);
-    c.next_cw = c.TB(s.J1);
-    c.next_ccw = c.TB(s.J2);
-    walk.ccw_current = c.start;
-    walk.ring_steps = 0;
 }
 
 bool PTHCHK() {
@@ -264,29 +255,6 @@ bool FARCRS() {
     load(c.PC);
     load(c.PD);
     return LCROS(c.PA.xyz(), c.PB.xyz(), c.PC.xyz(), c.PD.xyz());
-}
-
-bool NXSRCH() {
-    PATHCOM& c = path_record;
-    // In a sound mesh the ring around PA closes or reaches the outer edge well before this.
-    if (++walk.ring_steps > model::model_header().NTRI + 1) return true;
-    if (c.next_cw > 0) {
-        if (c.next_cw == c.start) return true;
-        const int previous = c.TB(1);
-        c.TB(1) = c.next_cw;
-        model::GTRIRC(c.TB);
-        c.next_cw = model::NXTTRI(c.PA.number, c.TB, previous);
-        return false;
-    }
-    // The clockwise side reached the outer edge: walk the other side from the start triangle.
-    c.next_cw = -99;
-    if (c.next_ccw <= 0 || c.next_ccw == c.start) return true;
-    const int previous = walk.ccw_current;
-    c.TB(1) = c.next_ccw;
-    model::GTRIRC(c.TB);
-    walk.ccw_current = c.TB(1);
-    c.next_ccw = model::NXTTRI(c.PA.number, c.TB, previous);
-    return false;
 }
 
 bool NEARPT() {
@@ -363,8 +331,8 @@ void SPLIT() {
     model::PTRIRC(c.TB2);
     model::PTRIRC(c.TB3);
     model::PTRIRC(c.TB4);
-    relink(outsideAD, c.PA.number, c.PD.number, T3);
-    relink(outsideED, c.PE.number, c.PD.number, T4);
+    model::relink(outsideAD, c.PA.number, c.PD.number, T3);
+    model::relink(outsideED, c.PE.number, c.PD.number, T4);
 
     c.PF.PTRI = c.TB2(1);
     c.PF.PNEXT = 0;

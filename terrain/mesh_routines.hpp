@@ -33,11 +33,6 @@ struct NewNeighbours {
 NewNeighbours LNKTRS(int P1, int P2, int P3, model::TriangleBuffer& TB1,
                      model::TriangleBuffer& TB2, int NT);
 
-// True when points P and Q are already joined by an edge: Q is a vertex of a triangle met
-// rotating round P from triangle T, which has P as a vertex (P = Q counts as joined). A swap or
-// a fill that would draw such an edge again would give it three triangles.
-bool joined_by_edge(int P, int Q, const model::TriangleBuffer& T);
-
 // True when the second and third elevations are both within 0.05 of the first.
 bool ISFLAT(float Z1, float Z2, float Z3);
 

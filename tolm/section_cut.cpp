@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "model/boundary_inside.hpp"
+#include "model/mesh_operations.hpp"
 #include "model/model_files.hpp"
 #include "suite/messages.hpp"
 #include "tolm/section_writer.hpp"
@@ -299,23 +300,9 @@ Around AROUND(int v, P3 l, P3 r, int start, float& best) {
         first = record.PTRI;
     }
     if (first == 0) return result;
-    const model::TriangleBuffer S = load(first);
-    if (start == 0 && examine(S)) return result;
-
-    const model::SideSlots sides = model::ADJSID(v, S);
     // One way round from the start triangle, then, if the outer edge stopped it, the other.
-    for (int neighbour_slot : {sides.J1, sides.J2}) {
-        int previous = first;
-        int t = S(neighbour_slot);
-        for (int steps = 0; t != 0 && t != first && steps < walk_limit(); ++steps) {
-            const model::TriangleBuffer TB = load(t);
-            if (examine(TB)) return result;
-            const int next = model::NXTTRI(v, TB, previous);
-            previous = t;
-            t = next;
-        }
-        if (t != 0) break;  // came back to the start: every triangle was seen
-    }
+    model::walk_around(v, load(first), start == 0,
+                       [&](const model::TriangleBuffer& TB, model::RingSide) { return examine(TB); });
     return result;
 }
 
