@@ -125,6 +125,21 @@ void force_lines(int H) {
     }
 }
 
+// Splitting edge PC-PD at PF keeps the four triangles round PF turning the way the two they
+// replace turned, exactly: (PA PC PF) and (PA PF PD) as (PA PC PD), (PE PC PF) and (PE PF PD)
+// as (PE PC PD).
+bool split_is_sound() {
+    const PATHCOM& c = path_record;
+    const auto turn = [](const PathPoint& a, const PathPoint& b, const PathPoint& d) {
+        return model::orientation(a.X, a.Y, b.X, b.Y, d.X, d.Y);
+    };
+    for (const PathPoint* apex : {&c.PA, &c.PE}) {
+        const int side = turn(*apex, c.PC, c.PD);
+        if (side == 0 || turn(*apex, c.PC, c.PF) != side || turn(*apex, c.PF, c.PD) != side) return false;
+    }
+    return true;
+}
+
 // Before the search starts again from a new PA: false when the segment already started from
 // that point, so that the walk would not advance.
 bool may_restart() {
@@ -288,6 +303,10 @@ bool MAKPTH() {
         model::GTRIRC(c.TB2);
         c.PE.number = c.TB2(model::SPNTS(c.PC.number, c.PD.number, c.TB2).IC);
         load(c.PE);
+        // The crossing rounded to singles may land off the edge, on the wrong side of it or on
+        // one of its ends: in the exact build such a split is not made, and the rest of the
+        // segment is not forced, as when it runs through a vertex.
+        if (build_mode().exact && !split_is_sound()) return true;
         SPLIT();
         if (c.PE.number == c.PB.number) return true;
         c.PA = c.PF;

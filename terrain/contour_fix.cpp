@@ -35,6 +35,12 @@ int16_t& entry(int position) {
     return queue_record.points[static_cast<std::size_t>((position - 1) % queue_length)];
 }
 
+model::PointRecord point(int P) {
+    model::PointRecord p;
+    model::GETPNT(P, p);
+    return p;
+}
+
 PointXYZ coordinates(int P) {
     model::PointRecord p;
     model::GETPNT(P, p);
@@ -225,6 +231,8 @@ bool LMOD(const model::TriangleBuffer& TB, int K1, int K2, const model::Triangle
     const int PB = TB(K2);
     const int A = TB(model::SPNTS(PA, PB, TB).IC);
     const int Q = TB2(model::SPNTS(PA, PB, TB2).IC);
+    // As for the shape optimisation's swap: exactly strictly convex in the exact build.
+    if (build_mode().exact) return model::strictly_convex(point(PA), point(PB), point(A), point(Q));
     return LCROS(coordinates(A), coordinates(Q), coordinates(PA), coordinates(PB));
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/model_files.hpp"
 #include "model/triangle_buffer.hpp"
 
 namespace terrain {
@@ -19,6 +20,14 @@ struct SweepQueue {
 // triangle NT + 1 on. Updates NT (the last triangle made) and LASTOUT (the last outer point);
 // PFAN becomes the last queued point and the queue is emptied.
 void QUEDMP(SweepQueue& queue, int& NT, int& LASTOUT, int K, int& PFAN);
+
+// Whether two work points lie on one ray from the centre: the same rounded ANGLE as specified,
+// the same exact direction in the exact build.
+bool on_one_ray(const model::WorkPoint& a, const model::WorkPoint& b);
+
+// Ends the run (message 224, no model) when the fan of the initial mesh does not surround the
+// centre: two neighbouring directions half a turn or more apart.
+void FANCHK();
 
 // True when P1, P2, P3 turn strictly counter-clockwise (elevations play no part).
 bool LCNCV(float X1, float Y1, float X2, float Y2, float X3, float Y3);

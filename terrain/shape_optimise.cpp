@@ -153,7 +153,13 @@ bool NOTOPT(const PointXYZ& PA, const PointXYZ& PB, const PointXYZ& PC, const Po
         // Only a sliver among the current two triangles justifies a longer diagonal.
         if (!(dc / DAB < THINRT || dd / DAB < THINRT)) return false;
     }
-    // Convexity: PA and PB strictly on opposite sides of line PC-PD.
+    // Convexity: PA and PB strictly on opposite sides of line PC-PD. In single precision the
+    // test can pass a reflex quadrilateral, and the swap then folds the mesh; the exact build
+    // swaps only a quadrilateral that is exactly strictly convex.
+    if (build_mode().exact) {
+        const auto point = [](const PointXYZ& p) { return model::PointRecord{p[0], p[1], p[2], 0, 0}; };
+        return model::strictly_convex(point(PA), point(PB), point(PC), point(PD));
+    }
     const float S1 = (PA[0] - PC[0]) * (PA[1] - PD[1]) - (PA[1] - PC[1]) * (PA[0] - PD[0]);
     const float S2 = (PC[0] - PB[0]) * (PD[1] - PB[1]) - (PC[1] - PB[1]) * (PD[0] - PB[0]);
     return S1 * S2 < 0.0f;
