@@ -70,6 +70,11 @@ inline Point plan(const Grid& g, const Survey& s, double col, double row) {
     return Point{cx + u * std::cos(a) - v * std::sin(a), cy + u * std::sin(a) + v * std::cos(a), 0};
 }
 
+// The window's centre node (the one nearest it) and the directions of its rows and columns, as
+// quadrant bearings in degrees east of north: rows run east (90) turned by the lattice's turn.
+inline Point middle_node(const Grid& g, const Survey& s) { return plan(g, s, s.col0 + s.cols / 2, s.row0 + s.rows / 2); }
+inline double row_bearing(const Survey& s) { return 90.0 - s.turn; }
+
 inline Point node(const Grid& g, const Survey& s, int col, int row) {
     Point p = plan(g, s, col, row);
     p.z = g.at(col, row);
