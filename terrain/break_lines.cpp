@@ -30,6 +30,11 @@ struct SegmentWalk {
 };
 SegmentWalk walk;
 
+// The points whose elevation a line took over (snapped onto it), counted once each and
+// reported after the forcing.
+std::vector<bool> snapped;
+int snapped_count = 0;
+
 constexpr const char* map_name = "SCRTC5";
 
 int16_t i16(int v) { return static_cast<int16_t>(v); }
@@ -195,6 +200,8 @@ void PTHFIX() {
     PATHCOM& c = path_record;
     c.triangles_added = 0;
     c.points_added = 0;
+    snapped.clear();
+    snapped_count = 0;
     if (units().contours_present) force_lines(units().contour_correction);
     if (units().paths_present) force_lines(units().path_correction);
     const auto lines = suite::apply_layout(
@@ -202,6 +209,9 @@ void PTHFIX() {
         {static_cast<long long>(c.triangles_added), static_cast<long long>(c.points_added)});
     if (lines) {
         for (const auto& line : *lines) suite::write_line(units().screen, line);
+    }
+    if (snapped_count > 0) {
+        suite::ERROR(314, "PTHFIX", " ", 0.0f, static_cast<int16_t>(std::min(snapped_count, 32767)));
     }
 }
 
@@ -282,6 +292,12 @@ bool NEARPT() {
         if (ONSEG && DIST < SNAPDS) {
             vertex->Z = FOOT[2];
             store(*vertex);
+            const auto n = static_cast<std::size_t>(std::max<int16_t>(vertex->number, 0));
+            if (snapped.size() <= n) snapped.resize(n + 1, false);
+            if (!snapped[n]) {
+                snapped[n] = true;
+                ++snapped_count;
+            }
             c.PA = *vertex;
             return true;
         }

@@ -139,3 +139,27 @@ TEST(MeshRun, NoMeshNoModel) {
         EXPECT_FALSE(std::filesystem::exists(dir / "SITE.PNT"));
     }
 }
+
+TEST(MeshRun, PointsLeftOutOrMovedAreReported) {
+    // 510.5 lies 0.5 beyond 510 on the same ray from the centre, 500.5 700.2 within one unit
+    // of the centre: both are left out, and said so once. The path's second point lies 0.4 from
+    // its first: it is left out of the path, by name. The path from (510, 710) to (490, 690)
+    // passes 0.5 from the centre, which takes the path's elevation there.
+    TempDir dir;
+    int status = 0;
+    const std::string output = run_terrain(
+        dir,
+        "CENTER 500 700 10\n"
+        "POINTS 510 700 1  510.5 700 2  500.5 700.2 3  500 710 4  490 700 5  500 690 6\n"
+        "PATH 520 720 5  520.4 720 5  530 730 5\n"
+        "PATH 510 711.7 8  490 689.7 8\n"
+        "BUILD_MODEL\n",
+        status);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("     2 point(s) within 1 unit of another point: left out"), std::string::npos) << output;
+    EXPECT_NE(output.find("path 1 point 520.40 720.00 is too near the last point: left out"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("     1 point(s) moved onto a path or contour within the snap distance"), std::string::npos)
+        << output;
+    EXPECT_EQ(model_check::describe(model_check::model_problems(dir.path(), "SITE")), "");
+}
