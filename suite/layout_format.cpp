@@ -21,6 +21,9 @@ std::string fmt_F(double value, int width, int decimals) {
     const int n = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
     if (n < 0 || n >= static_cast<int>(sizeof buffer)) return std::string(static_cast<std::size_t>(width), '*');
     std::string text(buffer, static_cast<std::size_t>(n));
+    // A value that shows as zero is written as zero, never as -0.0: the sign of a value that
+    // rounds away would only mislead (and one writer would differ from another).
+    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
     if (static_cast<int>(text.size()) > width) {
         // The leading zero before the point is optional and goes first when room is short.
         if (text.rfind("0.", 0) == 0) text.erase(0, 1);

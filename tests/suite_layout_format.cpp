@@ -10,6 +10,12 @@ TEST(LayoutFormat, Fields) {
     EXPECT_EQ(suite::fmt_I(32767, 5), "32767");
     EXPECT_EQ(suite::fmt_F(1234.567, 10, 2), "   1234.57");
     EXPECT_EQ(suite::fmt_F(-0.5, 10, 2), "     -0.50");
+    // What shows as zero has no sign, whatever the decimals.
+    EXPECT_EQ(suite::fmt_F(-0.004, 10, 2), "      0.00");
+    EXPECT_EQ(suite::fmt_F(-0.0, 7, 1), "    0.0");
+    EXPECT_EQ(suite::fmt_F(-0.04, 7, 1), "    0.0");
+    EXPECT_EQ(suite::fmt_F(-0.4, 5, 0), "    0");
+    EXPECT_EQ(suite::fmt_F(-0.006, 10, 2), "     -0.01");
     EXPECT_EQ(suite::fmt_F(-0.5, 4, 2), "-.50");  // no room for the leading zero
     EXPECT_EQ(suite::fmt_F(0.5, 3, 2), ".50");
     EXPECT_EQ(suite::fmt_F(123456.0, 5, 1), "*****");

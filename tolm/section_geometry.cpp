@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/model_files.hpp"
+#include "model/single_trig.hpp"
 #include "suite/messages.hpp"
 
 namespace tolm {
@@ -44,7 +45,7 @@ P2 plan(P3 p) { return P2{p.x, p.y}; }
 }  // namespace
 
 P2 TRVRSE(float xa, float ya, float length, float angle) {
-    return P2{xa + length * std::cos(angle), ya + length * std::sin(angle)};
+    return P2{xa + length * model::cos_single(angle), ya + length * model::sin_single(angle)};
 }
 
 Hit2 CROSS2(P2 a, P2 b, P2 c, P2 d) {

@@ -1,7 +1,6 @@
 #include "tolm/section_writer.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,14 +14,6 @@ namespace {
 
 constexpr int pairs_per_line = 3;
 
-// A value that shows as zero with two decimals is written as zero, never as "-0.00".
-// The test is made on the value as written: -0.005f is just above -0.005 and would show as
-// "-0.00".
-double shown(float value) {
-    const double v = static_cast<double>(value);
-    return std::fabs(v) < 0.005 ? 0.0 : v;
-}
-
 void write_layout(const char* layout, const std::vector<suite::LayoutValue>& values) {
     const auto lines = suite::apply_layout(layout, values);
     if (!lines) return;
@@ -34,13 +25,13 @@ void write_layout(const char* layout, const std::vector<suite::LayoutValue>& val
 void WRTSEC() {
     const XSPNTS& s = section_points();
     const std::string label = alignment().finish ? "FINISH  " : "EXIST   ";
-    std::vector<suite::LayoutValue> values{label, shown(section_line().station)};
+    std::vector<suite::LayoutValue> values{label, static_cast<double>(section_line().station)};
     const int count = s.count;
     int i = 0;
     auto add_pairs = [&](int up_to) {
         for (; i < up_to; ++i) {
-            values.emplace_back(shown(s.offsets[static_cast<std::size_t>(i)]));
-            values.emplace_back(shown(s.elevations[static_cast<std::size_t>(i)]));
+            values.emplace_back(static_cast<double>(s.offsets[static_cast<std::size_t>(i)]));
+            values.emplace_back(static_cast<double>(s.elevations[static_cast<std::size_t>(i)]));
         }
     };
     add_pairs(std::min(pairs_per_line, count));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/boundary_inside.hpp"
+#include "model/single_trig.hpp"
 #include "suite/files.hpp"
 #include "suite/messages.hpp"
 #include "tolm/alignment.hpp"
@@ -68,7 +69,7 @@ bool PRCLIN() {
     a.station = a.end_station;
     a.x = a.end_x;
     a.y = a.end_y;
-    a.direction = std::atan2(uy, ux);
+    a.direction = model::atan2_single(uy, ux);
     return false;
 }
 
@@ -76,10 +77,10 @@ bool PRCCRV(float radius, float delta, float sense) {
     ALNREC& a = alignment();
     const float station0 = a.station;
     const float mx = a.radius_x, my = a.radius_y;
-    const float phi0 = std::atan2(a.y - my, a.x - mx);
+    const float phi0 = model::atan2_single(a.y - my, a.x - mx);
     while (!generation_over() && a.cut <= a.end_station) {
         const float phi = phi0 + (a.cut - station0) * sense / radius;
-        const float ex = std::cos(phi), ey = std::sin(phi);
+        const float ex = model::cos_single(phi), ey = model::sin_single(phi);
         const float inner = radius - sense * a.left;
         const float outer = radius + sense * a.right;
         WRTXRS(a.cut, mx + radius * ex, my + radius * ey, mx + inner * ex, my + inner * ey,
