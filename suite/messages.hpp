@@ -2,6 +2,7 @@
 // Numbered catalogue messages, the banner and the listing page header.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,23 @@ void reset_messages();
 void OPNERR(int catalogue_unit, std::string_view catalogue_name, int listing_unit, int screen_unit);
 void ERROR(int number, std::string_view routine, std::string_view text, float real_value,
            int16_t integer_value);
+
+// Messages of severity error or worse reported so far (a message the catalogue cannot show
+// counts too): a run that ends normally after one ends with the status for errors.
+int errors_reported();
+// Runs a dialogue step that reports what is wrong with an answer and asks again until it has a
+// usable one (a model name, a scale): its messages about refused answers are no errors of the run.
+void ask_until_usable(const std::function<void()>& step);
+// Takes back the errors reported since the count was `count`: an answer they were about is
+// asked again.
+void forget_errors_since(int count);
+
+// A file could not be written (`reason` is the system's word for it): the message naming the
+// file, with the termination line of a severe message. Never stops; the caller ends the run.
+void report_write_failure(std::string_view routine, std::string_view file, std::string_view reason);
+// An internal failure (memory exhausted, a library's exception) ends the run: the same kind of
+// report.
+void report_internal_failure(std::string_view what);
 
 void SETNTC(std::string_view text);
 void SETNAM(std::string_view title);

@@ -281,6 +281,7 @@ void RWPNTF(int final_point_unit) {
     if (suite::DAOPEN(final_point_unit, name, model::point_record_length, true)) {
         abandon_model(12, "RWPNTF", name, 0);
     }
+    suite::keep_only_when_closed(final_point_unit);
     const int work_unit = head.PNTHDL;
     const int NPNT = head.NPNT;
     for (int N = 1; N <= NPNT; ++N) {

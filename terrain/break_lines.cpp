@@ -14,6 +14,7 @@
 #include "suite/program.hpp"
 #include "terrain/input_records.hpp"
 #include "terrain/mesh_routines.hpp"
+#include "terrain/scratch_records.hpp"
 #include "terrain/stages.hpp"
 #include "terrain/terrain_state.hpp"
 
@@ -60,42 +61,21 @@ bool has_vertex(const model::TriangleBuffer& TB, int P) {
 // A file the stage needs cannot be created: the run ends, as when the line lists cannot be.
 [[noreturn]] void end_run() { suite::STOP("", 1); }
 
-int16_t read_map(int n) {
-    std::array<uint8_t, 2> raw{};
-    suite::read_direct(units().number_map, n, raw);
-    suite::RecordReader r(raw);
-    return r.i16();
-}
+// The point-number map: for each input sequence number, the work point that holds the point,
+// or dropped_point. Kept in memory; its scratch file is still created, empty, and removed, so
+// that a scratch location that cannot be written still ends the run with message 60.
+std::vector<int16_t> number_map;
 
-void write_map(int n, int16_t value) {
-    suite::RecordWriter w;
-    w.i16(value);
-    suite::write_direct(units().number_map, n, w.bytes());
-}
+using ListRecord = LinePoint;
 
-struct ListRecord {
-    int16_t line = 0;
-    int16_t point = 0;
-};
+bool read_list(int unit, ListRecord& record) { return suite::SequentialFile<LinePoint>(unit).read(record); }
 
-bool read_list(int unit, ListRecord& record) {
-    std::vector<uint8_t> data;
-    if (!suite::read_record(unit, data)) return false;
-    suite::RecordReader r(data);
-    record.line = r.i16();
-    record.point = r.i16();
-    return true;
-}
-
-void write_list(int unit, const ListRecord& record) {
-    suite::RecordWriter w;
-    w.i16(record.line).i16(record.point);
-    suite::write_record(unit, w.bytes());
-}
+void write_list(int unit, const ListRecord& record) { suite::SequentialFile<LinePoint>(unit).write(record); }
 
 // Translates one line list into its correction file; returns whether a record was written.
 bool translate_list(int list_unit, int correction_unit, const char* correction_name,
                     int missing_message, int input_points) {
+    auto map = [](int n) { return number_map[static_cast<std::size_t>(n)]; };
     suite::rewind_file(list_unit);
     if (suite::BFOPEN(correction_unit, correction_name, 4, true)) {
         suite::ERROR(60, "PTHWRT", correction_name, 0.0f, 0);
@@ -105,11 +85,11 @@ bool translate_list(int list_unit, int correction_unit, const char* correction_n
     ListRecord record;
     while (read_list(list_unit, record)) {
         const int n = record.point;
-        if (n < 1 || n > input_points || read_map(n) == dropped_point) {
+        if (n < 1 || n > input_points || map(n) == dropped_point) {
             suite::ERROR(missing_message, "PTHWRT", "", 0.0f, record.point);
             continue;
         }
-        write_list(correction_unit, {record.line, read_map(n)});
+        write_list(correction_unit, {record.line, map(n)});
         written = true;
     }
     return written;
@@ -161,6 +141,7 @@ PATHCOM& path_state() { return path_record; }
 void reset_path_state() {
     path_record = PATHCOM{};
     walk = SegmentWalk{};
+    number_map.clear();
 }
 
 void PTHWRT() {
@@ -170,16 +151,16 @@ void PTHWRT() {
         suite::FLCLOS(u.path_list, "SCRTC4", true);
         return;
     }
-    if (suite::DAOPEN(u.number_map, map_name, 2, true)) {
+    if (suite::DAOPEN(u.number_map, map_name, NumberMapEntry::size, true)) {
         suite::ERROR(60, "PTHWRT", map_name, 0.0f, 0);
         end_run();
     }
     const int input_points = input_state().point_count;
-    for (int n = 1; n <= input_points; ++n) write_map(n, dropped_point);
+    number_map.assign(static_cast<std::size_t>(input_points) + 1, dropped_point);
     const int NPNT = model::model_header().NPNT;
     for (int K = 1; K <= NPNT; ++K) {
         const int sequence = model::REDPNT(K).PTRI;
-        if (sequence >= 1 && sequence <= input_points) write_map(sequence, i16(K));
+        if (sequence >= 1 && sequence <= input_points) number_map[static_cast<std::size_t>(sequence)] = i16(K);
     }
 
     // Each flag stays set only when its correction file received a record.
@@ -191,6 +172,7 @@ void PTHWRT() {
         u.paths_present = translate_list(u.path_list, u.path_correction, "PTHLST", 76, input_points);
     }
 
+    number_map.clear();
     suite::FLCLOS(u.number_map, map_name, true);
     suite::FLCLOS(u.contour_list, "SCRTC3", true);
     suite::FLCLOS(u.path_list, "SCRTC4", true);

@@ -8,6 +8,7 @@
 #include "suite/layout_format.hpp"
 #include "suite/messages.hpp"
 #include "terrain/break_lines.hpp"
+#include "terrain/scratch_records.hpp"
 #include "terrain/stages.hpp"
 #include "terrain/terrain_state.hpp"
 
@@ -23,11 +24,10 @@ int16_t i16(int v) { return static_cast<int16_t>(v); }
 // Reads the next record of the contour correction file as the pending record; false at end of
 // file (the pending record is then left as it was).
 bool read_pending() {
-    std::vector<uint8_t> data;
-    if (!suite::read_record(units().contour_correction, data)) return false;
-    suite::RecordReader r(data);
-    queue_record.pending_line = r.i16();
-    queue_record.pending_point = r.i16();
+    LinePoint record;
+    if (!suite::SequentialFile<LinePoint>(units().contour_correction).read(record)) return false;
+    queue_record.pending_line = record.line;
+    queue_record.pending_point = record.point;
     return true;
 }
 

@@ -30,6 +30,7 @@ int main() {
             mesh_stage("Fixing PATHS and CONTOURS", [] { CONFIX(); PTHFIX(); NOFLAT(); });
         });
         model::WRTMHF(units().header);
+        model::close_built_model(units().header);
         CLXFLS();
         suite::stop_normally();
     });

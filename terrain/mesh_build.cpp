@@ -32,8 +32,8 @@ SortedPoints take_snapshot() {
     return s;
 }
 
-// Back to the sorted points: the finished point and triangle files go and the work point file
-// is made again.
+// Back to the sorted points: the point and triangle files written go (an old model of the name
+// stays as it was) and the work point file is made again.
 void restore(const SortedPoints& s) {
     model::TMHEAD& head = model::model_header();
     const model::TMFNAM& names = model::model_file_names();
@@ -49,6 +49,7 @@ void restore(const SortedPoints& s) {
     if (suite::DAOPEN(head.TRIHDL, names.TRINAM, model::triangle_record_length, true)) {
         abandon_model(13, "MESHCK", names.TRINAM, 0);
     }
+    suite::keep_only_when_closed(head.TRIHDL);
     head.NTRI = 0;
     head.BSTART = 0;
     model::boundary() = s.boundary;

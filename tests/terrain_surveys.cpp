@@ -99,7 +99,8 @@ TEST(Surveys, DesignCorridorsMakeSoundModels) {
 
 TEST(Surveys, SoundModelsAreUnchanged) {
     // Digests of the three model files, recorded from the build before the exact rebuild was
-    // added, for inputs that the steps as specified make into sound models.
+    // added, for inputs that the steps as specified make into sound models. (The byte-identity
+    // test holds the sample models.)
     struct Case {
         const char* what;
         std::string commands;
@@ -121,9 +122,6 @@ TEST(Surveys, SoundModelsAreUnchanged) {
          0x9bd7a8d1cfdee72eull, 0x921f4b56478346ecull, 0xcbca510f2ccdcbdfull},
         {"corridor heading north", grid_surveys::corridor_commands(north),
          0xdd4f9a14f185820bull, 0x3bf6c40b5859a249ull, 0x9397b1a61f1e0f6eull},
-        {"sample design model",
-         testing_support::read_file(std::string(EARTHWORK_FIXTURES) + "/../../data/sample/design.cmd"),
-         0xf499e97b1e40554full, 0xf78cad467435190eull, 0x46615555d463ff53ull},
     };
     for (const auto& c : cases) {
         TempDir dir;
