@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,29 +19,7 @@ namespace {
 
 const std::string kGrid = std::string(EARTHWORK_FIXTURES) + "/../../data/grids/jacksboro.asc";
 
-struct Section {
-    double station = 0;
-    std::vector<std::pair<double, double>> points;  // offset, elevation
-};
-
-std::vector<Section> read_sections(const std::filesystem::path& path) {
-    std::vector<Section> sections;
-    for (const std::string& line : testing_support::split_lines(testing_support::read_file(path))) {
-        std::istringstream in(line);
-        std::string label;
-        in >> label;
-        std::vector<double> values;
-        double v;
-        while (in >> v) values.push_back(v);
-        std::size_t first = 0;
-        if (label != "*") {
-            sections.push_back(Section{values.empty() ? 0 : values[0], {}});
-            first = 1;
-        }
-        for (std::size_t i = first; i + 1 < values.size(); i += 2) sections.back().points.emplace_back(values[i], values[i + 1]);
-    }
-    return sections;
-}
+using Section = testing_support::CrossSection;
 
 std::string alignment(const char* kind, double x, double y, double bearing, double length, double interval,
                       double extent) {
@@ -64,7 +41,7 @@ Cut build_and_cut(const TempDir& dir, const std::string& commands, const std::st
     Cut c;
     c.terrain = testing_support::run_program("terrain", dir.path(), "survey.cmd\nn\nSITE\n").output;
     c.tolm = testing_support::run_program("tolm", dir.path(), "sections.tlm\nxs.txt\nn\nSITE\n").output;
-    c.sections = read_sections(dir / "xs.txt");
+    c.sections = testing_support::read_cross_sections(dir / "xs.txt");
     return c;
 }
 
