@@ -84,7 +84,7 @@ int chain_step(int from, int to) {
 // about it. Where two neighbouring directions are half a turn or more apart (all points to one
 // side of the centre, or on two rays only), the triangle across that gap lies back over the
 // others: the mesh folds, and filling and the later swaps would make it worse. The run ends
-// then, with no model. As specified, directions a hair apart may make a sliver turning either
+// then, with no model. In the first build, directions a hair apart may make a sliver turning either
 // way; those are left for the later stages. In the exact build directions are in exact order,
 // so any turn that is not counter-clockwise is such a gap.
 void FANCHK() {
@@ -199,12 +199,17 @@ private:
     double cell_ = 1;
     int n_ = 1;
 
-    int column(float x) const { return std::clamp(static_cast<int>((x - static_cast<double>(x0_)) / cell_), 0, n_ - 1); }
-    int column_y(float y) const { return std::clamp(static_cast<int>((y - static_cast<double>(y0_)) / cell_), 0, n_ - 1); }
-    std::size_t cell(int col, int row) const { return static_cast<std::size_t>(row) * static_cast<std::size_t>(n_) + static_cast<std::size_t>(col); }
+    int index(float v, float origin) const {
+        return std::clamp(static_cast<int>((v - static_cast<double>(origin)) / cell_), 0, n_ - 1);
+    }
+    int column(float x) const { return index(x, x0_); }
+    int column_y(float y) const { return index(y, y0_); }
+    std::size_t cell(int col, int row) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(n_) + static_cast<std::size_t>(col);
+    }
 };
 
-// As specified, the turn in single precision; in the exact build, an exact left turn over a
+// In the first build, the turn in single precision; in the exact build, an exact left turn over a
 // triangle that covers no other point of the outer edge.
 bool turns_left(const OuterPoint& a, const OuterPoint& b, const OuterPoint& c, const OuterPoints* outer) {
     if (!outer) return LCNCV(a.record.X, a.record.Y, b.record.X, b.record.Y, c.record.X, c.record.Y);

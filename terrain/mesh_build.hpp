@@ -1,7 +1,7 @@
 #pragma once
-// The mesh stages under the integrity check. The model is built as specified and checked
-// exactly; only when it breaks a rule is it built again, from the sorted points, with the
-// decisions single precision can misjudge made exactly, and the listing says so. A model that
+// The mesh stages under the integrity check. The model is built with the usual single-precision
+// decisions and checked exactly; only when it breaks a rule is it built again, from the sorted
+// points, with the decisions single precision can misjudge made exactly, and the listing says so. A model that
 // still breaks a rule is an internal error: the message names the rule and the triangle, and no
 // model is left behind.
 #include <functional>

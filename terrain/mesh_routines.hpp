@@ -21,7 +21,7 @@ struct SweepQueue {
 // PFAN becomes the last queued point and the queue is emptied.
 void QUEDMP(SweepQueue& queue, int& NT, int& LASTOUT, int K, int& PFAN);
 
-// Whether two work points lie on one ray from the centre: the same rounded ANGLE as specified,
+// Whether two work points lie on one ray from the centre: the same rounded ANGLE in the first build,
 // the same exact direction in the exact build.
 bool on_one_ray(const model::WorkPoint& a, const model::WorkPoint& b);
 

@@ -29,8 +29,9 @@ struct TMTUNE {
     float SNAPDS = 1.5f;   // snap distance (command 19)
 };
 
-// How the mesh is being built. The build as specified comes first; a model it leaves broken is
-// built again with the decisions that single precision can misjudge made exactly.
+// How the mesh is being built. The first build takes the usual single-precision decisions; a
+// model it leaves broken is built again with the decisions single precision can misjudge made
+// exactly.
 struct BuildMode {
     bool exact = false;
     // Check the mesh after every stage of the exact build, so that a fault is caught where it

@@ -56,7 +56,7 @@ TEST(Demo, RunsTheWholeJobFromSurveyToSheets) {
     // Nothing went wrong on the way, in any program.
     for (const auto& entry : fs::directory_iterator(demo)) {
         if (entry.path().extension() != ".log") continue;
-        // A model the specified steps fold is built again, and points moved onto a break line
+        // A model whose first build folds is built again, and points moved onto a break line
         // are counted: both are said, and neither is a fault of the job.
         std::string log;
         for (const std::string& line : split_lines(read_file(entry.path()))) {

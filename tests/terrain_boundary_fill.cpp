@@ -198,7 +198,7 @@ TEST(BoundaryFill, FanThatDoesNotSurroundTheCentreEndsTheRun) {
 TEST(BoundaryFill, SliverBetweenNeighbouringDirectionsIsFilledAround) {
     // Points 2 (10, 0.001) and 3 (20, 0.001) with angles one bit apart in the wrong order, as
     // rounding can leave them: fan triangle (1,2,3) is a clockwise sliver, but the points
-    // surround the centre and the filling goes on. As specified the sliver folds over its
+    // surround the centre and the filling goes on. In the first build the sliver folds over its
     // neighbours; the exact build sweeps the two points in their true order, and nothing folds.
     for (const bool exact : {false, true}) {
         MeshRun run;

@@ -53,7 +53,7 @@ TEST(MeshRun, NeedleThinLayoutsMakeAConsistentModel) {
     // end up with three triangles. In the second layout the centre falls among the points
     // biased by 1E12, the rest lie too far from it to be kept, and the two left cannot
     // surround it: no model at all rather than a broken one.
-    // Built as specified, the first layout folds (a triangle lies over its three neighbours):
+    // At its first build, the first layout folds (a triangle lies over its three neighbours):
     // the model is built again with exact decisions, and the listing says so.
     struct Case {
         const char* input;

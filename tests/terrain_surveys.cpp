@@ -1,8 +1,8 @@
 // Whole TERRAIN runs on surveys laid out as real ones are: subsets of the nodes of an elevation
 // grid with real-world coordinates, with and without a break line and a boundary, the lattice
 // turned, and a design corridor of three points per station. Every model passes the integrity
-// check; where the steps as specified fold the mesh the model is built again exactly and the
-// listing says so; a model that was sound as specified is the same, byte for byte, as before the
+// check; where the first build folds the mesh the model is built again exactly and the
+// listing says so; a model that was sound at its first build is the same, byte for byte, as before the
 // exact rebuild existed.
 #include <gtest/gtest.h>
 
@@ -82,7 +82,7 @@ TEST(Surveys, GridSubsetsMakeSoundModels) {
             }
         }
     }
-    // Surveys of this kind fold as specified often enough that the table exercises the rebuild.
+    // Surveys of this kind fold at their first build often enough that the table exercises the rebuild.
     EXPECT_GT(rebuilt, 3);
 }
 
@@ -99,7 +99,7 @@ TEST(Surveys, DesignCorridorsMakeSoundModels) {
 
 TEST(Surveys, SoundModelsAreUnchanged) {
     // Digests of the three model files, recorded from the build before the exact rebuild was
-    // added, for inputs that the steps as specified make into sound models. (The byte-identity
+    // added, for inputs whose first build is a sound model. (The byte-identity
     // test holds the sample models.)
     struct Case {
         const char* what;

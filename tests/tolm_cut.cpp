@@ -286,7 +286,7 @@ model_check::Mesh flat_diamond() {
 }
 
 // The last point lies within 0.05 of a model point and the line runs on through the triangle it
-// stands in. As specified the walk looked only at the other triangles round the point, found no
+// stands in. The walk used to look only at the other triangles round the point, found no
 // way on and ended the section there, deep inside the model.
 TEST_F(Cut, SectionStartingBesideAModelPointGoesOn) {
     open(flat_diamond());

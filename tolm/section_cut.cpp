@@ -593,9 +593,9 @@ void CUTHRU(P3 l, P3 r) {
         for (int slot = 2; slot <= 4 && vertex == 0; ++slot) {
             if (LEQ3(last, GETCRD(TB(slot)))) vertex = TB(slot);
         }
-        // The step as specified, taken when the exact decisions agree with it: it leaves the
+        // The step the single-precision tests give, taken when the exact decisions agree with it: it leaves the
         // triangle where the line leaves it. Otherwise (near a vertex or along an edge, where the
-        // tolerances of the specified tests can send the walk back, or find no way on and end the
+        // tolerances of those tests can send the walk back, or find no way on and end the
         // section inside the model) the exact step is taken.
         P3 p;
         int next = 0;
