@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "suite/console.hpp"
@@ -16,7 +17,6 @@ namespace model {
 
 namespace {
 
-TMHEAD the_header;
 TMFNAM the_names;
 ModelRefusal refusal = ModelRefusal::none;
 
@@ -35,10 +35,16 @@ constexpr int impossible_counts_message = 345;
     suite::STOP("", 1);
 }
 
-// A record number a 16-bit model number can hold. Past 32767 the number would wrap when
-// stored, below 1 there is no record: either way nothing is written and the run ends.
-void check_number(int N, int too_many_message, const char* routine) {
-    if (N >= 1 && N <= highest_number) return;
+}  // namespace
+
+namespace detail {
+
+TMHEAD the_header;
+RecordFile<PointRecord> point_file;
+RecordFile<TriangleRecord> triangle_file;
+RecordFile<WorkPoint> work_file;
+
+void refuse_number(int N, int too_many_message, const char* routine) {
     if (N > highest_number) {
         suite::ERROR(too_many_message, routine, "", 0.0f, 0);
     } else {
@@ -47,9 +53,11 @@ void check_number(int N, int too_many_message, const char* routine) {
     end_run();
 }
 
-int16_t raise_count(int16_t count, int N) {
-    return static_cast<int16_t>(std::max<int>(count, N));
-}
+}  // namespace detail
+
+namespace {
+
+using detail::the_header;
 
 // The file open on `unit` holds exactly `count` records of `length` bytes.
 bool holds_exactly(int unit, int count, int length) {
@@ -58,41 +66,11 @@ bool holds_exactly(int unit, int count, int length) {
 
 }  // namespace
 
-TMHEAD& model_header() { return the_header; }
 TMFNAM& model_file_names() { return the_names; }
 
 void reset_model_state() {
     the_header = TMHEAD{};
     the_names = TMFNAM{};
-}
-
-void PUTPNT(int N, const PointRecord& point) {
-    check_number(N, 280, "PUTPNT");
-    suite::DirectFile<PointRecord>(the_header.PNTHDL).write(N, point);
-    the_header.NPNT = raise_count(the_header.NPNT, N);
-}
-
-void GETPNT(int N, PointRecord& point) {
-    if (N < 1 || N > the_header.NPNT) return;
-    suite::DirectFile<PointRecord>(the_header.PNTHDL).read(N, point);
-}
-
-void PUTTRI(int N, const TriangleRecord& t) {
-    check_number(N, 281, "PUTTRI");
-    suite::DirectFile<TriangleRecord>(the_header.TRIHDL).write(N, t);
-    the_header.NTRI = raise_count(the_header.NTRI, N);
-}
-
-void GETTRI(int N, TriangleRecord& t) {
-    if (N < 1 || N > the_header.NTRI) return;
-    suite::DirectFile<TriangleRecord>(the_header.TRIHDL).read(N, t);
-}
-
-WorkPoint REDPNT(int N) { return suite::DirectFile<WorkPoint>(the_header.PNTHDL).get(N); }
-
-void WRTPNT(int N, const WorkPoint& p) {
-    if (N < 1) return;  // there is no record 0 to write
-    suite::DirectFile<WorkPoint>(the_header.PNTHDL).write(N, p);
 }
 
 void WRTMHF(int unit) {

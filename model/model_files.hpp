@@ -11,9 +11,12 @@
 // Point and triangle numbers are 16-bit, counted from 1; 0 means none.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "suite/files.hpp"
 
 namespace model {
 
@@ -57,7 +60,10 @@ struct TMFNAM {
     }
 };
 
-TMHEAD& model_header();
+namespace detail {
+extern TMHEAD the_header;
+}
+inline TMHEAD& model_header() { return detail::the_header; }
 TMFNAM& model_file_names();
 void reset_model_state();
 
@@ -103,20 +109,72 @@ struct WorkPoint {
     }
 };
 
+namespace detail {
+
+// The typed records of the file open on a unit, looked up again only when the unit changes or
+// a file has been opened, closed or grown since, so that a record access is a few instructions.
+template <class R> class RecordFile {
+public:
+    suite::DirectFile<R>& on(int unit) {
+        if (unit != unit_) [[unlikely]] {
+            file_.emplace(unit);
+            unit_ = unit;
+        }
+        return *file_;
+    }
+
+private:
+    std::optional<suite::DirectFile<R>> file_;
+    int unit_ = -1;
+};
+
+extern RecordFile<PointRecord> point_file;
+extern RecordFile<TriangleRecord> triangle_file;
+extern RecordFile<WorkPoint> work_file;
+
+// A record number past 32767 (message too_many_message) or below 1 (message 282): reported, and
+// the run ends.
+[[noreturn, gnu::cold]] void refuse_number(int N, int too_many_message, const char* routine);
+
+inline int16_t raise_count(int16_t count, int N) { return static_cast<int16_t>(count > N ? count : N); }
+
+}  // namespace detail
+
 // Point file access (file PNTHDL). PUTPNT writes record N and raises NPNT to N. GETPNT reads
 // record N only when 1 <= N <= NPNT and otherwise leaves `point` as it was. A number past
 // 32767 cannot be stored: PUTPNT refuses it with a severe message.
-void PUTPNT(int N, const PointRecord& point);
-void GETPNT(int N, PointRecord& point);
+inline void PUTPNT(int N, const PointRecord& point) {
+    if (N < 1 || N > highest_number) [[unlikely]] detail::refuse_number(N, 280, "PUTPNT");
+    TMHEAD& head = model_header();
+    detail::point_file.on(head.PNTHDL).write(N, point);
+    head.NPNT = detail::raise_count(head.NPNT, N);
+}
+inline void GETPNT(int N, PointRecord& point) {
+    const TMHEAD& head = model_header();
+    if (N < 1 || N > head.NPNT) return;
+    detail::point_file.on(head.PNTHDL).read(N, point);
+}
 
 // Triangle file access (file TRIHDL), the same way with NTRI.
-void PUTTRI(int N, const TriangleRecord& triangle);
-void GETTRI(int N, TriangleRecord& triangle);
+inline void PUTTRI(int N, const TriangleRecord& triangle) {
+    if (N < 1 || N > highest_number) [[unlikely]] detail::refuse_number(N, 281, "PUTTRI");
+    TMHEAD& head = model_header();
+    detail::triangle_file.on(head.TRIHDL).write(N, triangle);
+    head.NTRI = detail::raise_count(head.NTRI, N);
+}
+inline void GETTRI(int N, TriangleRecord& triangle) {
+    const TMHEAD& head = model_header();
+    if (N < 1 || N > head.NTRI) return;
+    detail::triangle_file.on(head.TRIHDL).read(N, triangle);
+}
 
 // Work point file access (file PNTHDL while it holds the work point file); no range check and
 // no count update. A record past the end of the file reads as zeros.
-WorkPoint REDPNT(int N);
-void WRTPNT(int N, const WorkPoint& point);
+inline WorkPoint REDPNT(int N) { return detail::work_file.on(model_header().PNTHDL).get(N); }
+inline void WRTPNT(int N, const WorkPoint& point) {
+    if (N < 1) return;  // there is no record 0 to write
+    detail::work_file.on(model_header().PNTHDL).write(N, point);
+}
 
 // Writes the two header records from TMFNAM and TMHEAD to the sequential file open on `unit`.
 // A failed write prints "WRTMHF ios = " with the error code and returns.

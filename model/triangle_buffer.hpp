@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "model/model_files.hpp"
+
 namespace model {
 
 struct TriangleBuffer {
@@ -17,20 +19,47 @@ struct TriangleBuffer {
 };
 
 // Reads triangle TB(1) into TB(2..7) (GETTRI: an out-of-range number leaves them as they were).
-void GTRIRC(TriangleBuffer& TB);
+inline void GTRIRC(TriangleBuffer& TB) {
+    TriangleRecord t{TB(2), TB(3), TB(4), TB(5), TB(6), TB(7)};
+    GETTRI(TB(1), t);
+    TB(2) = t.V1;
+    TB(3) = t.V2;
+    TB(4) = t.V3;
+    TB(5) = t.N1;
+    TB(6) = t.N2;
+    TB(7) = t.N3;
+}
 // Writes TB(2..7) as triangle TB(1) (PUTTRI).
-void PTRIRC(const TriangleBuffer& TB);
+inline void PTRIRC(const TriangleBuffer& TB) {
+    PUTTRI(TB(1), TriangleRecord{TB(2), TB(3), TB(4), TB(5), TB(6), TB(7)});
+}
+
+namespace detail {
+// Vertex slot (2, 3 or 4) of the first vertex equal to P, 0 when P is not a vertex.
+inline int vertex_slot(int P, const TriangleBuffer& TB) {
+    return TB(2) == P ? 2 : TB(3) == P ? 3 : TB(4) == P ? 4 : 0;
+}
+// A triangle that lacks a vertex it must have: the message, and the run ends.
+[[noreturn, gnu::cold]] void missing_vertex(int message, const char* routine, int P);
+}  // namespace detail
 
 struct SideSlots {
     int J1 = 0;  // neighbour slot of the edge leaving P (P to the next vertex counter-clockwise)
     int J2 = 0;  // neighbour slot of the edge arriving at P
 };
 // Slots of the two edges at vertex P. P not a vertex of TB: message 10, the run ends.
-SideSlots ADJSID(int P, const TriangleBuffer& TB);
+inline SideSlots ADJSID(int P, const TriangleBuffer& TB) {
+    const int k = detail::vertex_slot(P, TB);
+    if (k == 0) [[unlikely]] detail::missing_vertex(10, "ADJSID", P);
+    return SideSlots{k + 3, k == 2 ? 7 : k + 2};
+}
 
 // The next triangle around vertex P after leaving KPREV: TB(J1), or TB(J2) when TB(J1) is
 // KPREV. 0 when the outer edge is reached.
-int16_t NXTTRI(int P, const TriangleBuffer& TB, int KPREV);
+inline int16_t NXTTRI(int P, const TriangleBuffer& TB, int KPREV) {
+    const SideSlots s = ADJSID(P, TB);
+    return TB(s.J1) == KPREV ? TB(s.J2) : TB(s.J1);
+}
 
 // The neighbour opposite vertex P. P not a vertex: message 10 and 0; the run goes on.
 int16_t OPPSIT(int P, const TriangleBuffer& TB);
@@ -45,6 +74,20 @@ struct EdgeSlots {
 };
 // Locates edge PA-PB in TB. PA or PB not a vertex, or both in one slot: message 11, the run
 // ends.
-EdgeSlots SPNTS(int PA, int PB, const TriangleBuffer& TB);
+inline EdgeSlots SPNTS(int PA, int PB, const TriangleBuffer& TB) {
+    // Each slot in turn; a later match overwrites an earlier one.
+    int IA = 0;
+    int IB = 0;
+    for (int k = 2; k <= 4; ++k) {
+        if (TB(k) == PA) IA = k;
+        if (TB(k) == PB) IB = k;
+    }
+    if (IA == 0 || IB == 0 || IA == IB) [[unlikely]] detail::missing_vertex(11, "SPNTS", IA == 0 ? PA : PB);
+    const int IC = 9 - IA - IB;
+    // The neighbour slot of an edge is that of its first vertex counter-clockwise: the slot of
+    // `from` when `to` follows it (2 to 3, 3 to 4, 4 to 2), else that of `to`.
+    const auto edge = [](int from, int to) { return to == (from == 4 ? 2 : from + 1) ? from + 3 : to + 3; };
+    return EdgeSlots{IA, IB, IC, edge(IA, IB), edge(IB, IC), edge(IC, IA)};
+}
 
 }  // namespace model

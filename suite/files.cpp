@@ -82,6 +82,8 @@ struct OpenFile {
     int lines = 0;                 // text lines read so far
 };
 
+unsigned table_generation = 0;
+
 }  // namespace detail
 
 using detail::OpenFile;
@@ -93,6 +95,12 @@ constexpr int kUnits = 100;
 std::array<OpenFile, kUnits> open_files;
 
 std::array<OpenFile, kUnits>& table() { return open_files; }
+
+// Puts an opened file in the table under its unit.
+void install(int unit, OpenFile&& f) {
+    table()[static_cast<std::size_t>(unit)] = std::move(f);
+    ++detail::table_generation;
+}
 
 struct Console {
     int keyboard = 5;
@@ -161,9 +169,13 @@ void discard(OpenFile& f) {
     f.temp.clear();
     f.image.clear();
     f.image.shrink_to_fit();
+    ++detail::table_generation;
 }
 
-void forget(OpenFile& f) { f = OpenFile{}; }
+void forget(OpenFile& f) {
+    f = OpenFile{};
+    ++detail::table_generation;
+}
 
 // A write failed: the file is given up (the old file stays as it was), the failure reported
 // with the file's name, and the run ends abnormally.
@@ -286,7 +298,7 @@ bool open_output(int unit, std::string_view name, Kind kind, int record_length, 
         f.scratch = true;
         f.memory = true;
         f.open = true;
-        table()[static_cast<std::size_t>(unit)] = std::move(f);
+        install(unit, std::move(f));
         return false;
     }
     f.id = identify(path);
@@ -300,7 +312,7 @@ bool open_output(int unit, std::string_view name, Kind kind, int record_length, 
         f.last_write = true;
         f.memory = kind == Kind::direct;
         f.open = true;
-        table()[static_cast<std::size_t>(unit)] = std::move(f);
+        install(unit, std::move(f));
         return false;
     }
     // The temporary file lies beside the file that will be replaced (a link's target).
@@ -331,7 +343,7 @@ bool open_output(int unit, std::string_view name, Kind kind, int record_length, 
         f.last_write = true;
     }
     f.open = true;
-    table()[static_cast<std::size_t>(unit)] = std::move(f);
+    install(unit, std::move(f));
     return false;
 }
 
@@ -370,7 +382,7 @@ bool open_existing(int unit, std::string_view name, Kind kind, int record_length
         f.fp = fp;
     }
     f.open = true;
-    table()[static_cast<std::size_t>(unit)] = std::move(f);
+    install(unit, std::move(f));
     return false;
 }
 
@@ -675,10 +687,14 @@ bool read_line(int unit, std::string& line) {
     }
     if (!f.fp) io_error(f, "read");
     position_for(f, false);
+    // The programs are single-threaded: the stream is read without taking its lock for
+    // every character, and the line is gathered in a buffer of its own.
+    char buffer[256];
+    std::size_t held = 0;
     int c;
     bool any = false;
     bool complete = false;
-    while ((c = std::getc(f.fp)) != EOF) {
+    while ((c = getc_unlocked(f.fp)) != EOF) {
         any = true;
         if (c == '\n') {
             complete = true;
@@ -686,13 +702,18 @@ bool read_line(int unit, std::string& line) {
         }
         if (c == '\r') {
             // A carriage return ends the line too, alone or before a line feed.
-            const int next = std::getc(f.fp);
+            const int next = getc_unlocked(f.fp);
             if (next != '\n' && next != EOF) std::ungetc(next, f.fp);
             complete = true;
             break;
         }
-        line.push_back(static_cast<char>(c));
+        if (held == sizeof buffer) {
+            line.append(buffer, held);
+            held = 0;
+        }
+        buffer[held++] = static_cast<char>(c);
     }
+    line.append(buffer, held);
     if (!any) return false;
     f.line_complete = complete;
     ++f.lines;
@@ -814,26 +835,21 @@ void rewind_file(int unit) {
 
 namespace detail {
 
-OpenFile& direct_file(int unit, std::size_t record_length) {
+DirectImage direct_image(int unit, std::size_t record_length) {
     OpenFile& f = require(unit, "record access");
     if (f.kind != Kind::direct || static_cast<std::size_t>(f.record_length) != record_length)
         io_error(f, "record access of the wrong length");
-    return f;
-}
-
-const uint8_t* direct_record(const OpenFile& f, int record) {
-    if (record < 1) return nullptr;
-    const std::size_t length = static_cast<std::size_t>(f.record_length);
-    const std::size_t offset = static_cast<std::size_t>(record - 1) * length;
-    if (offset + length > f.image.size()) return nullptr;
-    return f.image.data() + offset;
+    return DirectImage{&f, f.image.data(), f.image.size(), &f.dirty};
 }
 
 uint8_t* direct_record_for_write(OpenFile& f, int record) {
     if (record < 1) io_error(f, "direct write");
     const std::size_t length = static_cast<std::size_t>(f.record_length);
     const std::size_t offset = static_cast<std::size_t>(record - 1) * length;
-    if (f.image.size() < offset + length) f.image.resize(offset + length, 0);
+    if (f.image.size() < offset + length) {
+        f.image.resize(offset + length, 0);
+        ++table_generation;  // typed views of the records look again
+    }
     f.dirty = true;
     return f.image.data() + offset;
 }
@@ -929,6 +945,7 @@ void attach_console(int keyboard_unit, int screen_unit) {
         f = OpenFile{};
         f.open = true;
         f.kind = kind;
+        ++detail::table_generation;
     }
 }
 

@@ -107,38 +107,81 @@ std::size_t direct_byte_count(int unit);  // the file's size in bytes
 
 namespace detail {
 struct OpenFile;
-OpenFile& direct_file(int unit, std::size_t record_length);
-const uint8_t* direct_record(const OpenFile& f, int record);  // nullptr when there is none
+// A fixed-length-record file's records as the run holds them, so that typed access reads and
+// writes them in place. Valid while table_generation keeps its value.
+struct DirectImage {
+    OpenFile* file = nullptr;
+    uint8_t* data = nullptr;
+    std::size_t size = 0;   // bytes
+    bool* dirty = nullptr;  // the image must be written at close
+};
+// The image of the fixed-length-record file open on `unit`; a unit that is not open, or a
+// record length other than the file's, stops the program with an input/output error.
+DirectImage direct_image(int unit, std::size_t record_length);
 uint8_t* direct_record_for_write(OpenFile& f, int record);    // grows the file as needed
 int direct_count(const OpenFile& f);
 OpenFile& sequential_file(int unit);
 void append_record(OpenFile& f, const uint8_t* framed, std::size_t bytes);
 const uint8_t* next_record(OpenFile& f, std::size_t data_length);  // nullptr at end of file
+// Changes whenever a file is opened or closed and whenever a fixed-length-record file grows,
+// so that a view of a file's records kept between accesses knows when to look again.
+extern unsigned table_generation;
 }  // namespace detail
 
 // Typed records of a fixed-length-record file open on `unit`, whose record length must be
-// R::size. Construct one where it is used: it refers to the unit's open file.
+// R::size. It refers to the unit's open file and follows it as the file grows; the unit must
+// stay open while it is used.
 template <BinaryRecord R> class DirectFile {
 public:
-    explicit DirectFile(int unit) : f_(&detail::direct_file(unit, R::size)) {}
+    explicit DirectFile(int unit) : unit_(unit) { look(); }
     // Reads record n into `record`; false (and `record` untouched) when there is no record n.
-    bool read(int n, R& record) const {
-        const uint8_t* p = detail::direct_record(*f_, n);
+    bool read(int n, R& record) {
+        const uint8_t* p = at(n);
         if (!p) return false;
         decode(p, record);
         return true;
     }
     // Record n, or a record of zeros when there is none.
-    R get(int n) const {
+    R get(int n) {
         R record{};
         read(n, record);
         return record;
     }
-    void write(int n, const R& record) { encode(record, detail::direct_record_for_write(*f_, n)); }
-    int count() const { return detail::direct_count(*f_); }
+    void write(int n, const R& record) {
+        uint8_t* p = at(n);
+        if (!p) [[unlikely]] {
+            p = detail::direct_record_for_write(*image_.file, n);
+            look();
+        } else if (!*image_.dirty) {
+            *image_.dirty = true;
+        }
+        encode(record, p);
+    }
+    int count() {
+        look_again();
+        return detail::direct_count(*image_.file);
+    }
 
 private:
-    detail::OpenFile* f_;
+    int unit_;
+    unsigned generation_ = 0;
+    detail::DirectImage image_;
+
+    void look() {
+        image_ = detail::direct_image(unit_, R::size);
+        generation_ = detail::table_generation;
+    }
+    void look_again() {
+        if (generation_ != detail::table_generation) [[unlikely]] look();
+    }
+    // Record n in the image, nullptr when there is none.
+    uint8_t* at(int n) {
+        look_again();
+        if (n < 1) return nullptr;
+        const std::size_t end = static_cast<std::size_t>(n) * R::size;
+        if (end > image_.size) return nullptr;
+        return image_.data + (end - R::size);
+    }
 };
 
 // Typed records of a sequential binary file open on `unit`; every record holds R::size bytes.

@@ -25,8 +25,12 @@ namespace suite {
 namespace codec {
 
 inline void put_u16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &v, 2);
+    } else {
+        p[0] = static_cast<uint8_t>(v);
+        p[1] = static_cast<uint8_t>(v >> 8);
+    }
 }
 inline void put_u32(uint8_t* p, uint32_t v) {
     if constexpr (std::endian::native == std::endian::little) {
@@ -39,7 +43,14 @@ inline void put_u64(uint8_t* p, uint64_t v) {
     put_u32(p, static_cast<uint32_t>(v));
     put_u32(p + 4, static_cast<uint32_t>(v >> 32));
 }
-inline uint16_t get_u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint16_t get_u16(const uint8_t* p) {
+    if constexpr (std::endian::native == std::endian::little) {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        return v;
+    }
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 inline uint32_t get_u32(const uint8_t* p) {
     uint32_t v;
     if constexpr (std::endian::native == std::endian::little) {
