@@ -3,6 +3,7 @@
 // walk around a point, the relinking of an outside neighbour, the diagonal swap, and the exact
 // tests the mesh decisions rest on. A mend made here holds for every stage.
 #include <cstdint>
+#include <utility>
 
 #include "model/exact_orientation.hpp"
 #include "model/model_files.hpp"
@@ -25,16 +26,27 @@ enum class RingEnd {
     broken,   // more steps than there are triangles: the mesh around the point is inconsistent
 };
 
+// Where the operations read and write the mesh: the model's point and triangle files through
+// GETTRI, PUTTRI, GETPNT and PUTPNT (the default), or a copy a stage holds while it works
+// (HeldMesh), which reads and writes the same records the same way.
+struct ModelFiles {
+    static void read(TriangleBuffer& TB) { GTRIRC(TB); }
+    static void write(const TriangleBuffer& TB) { PTRIRC(TB); }
+    static void read(int N, PointRecord& point) { GETPNT(N, point); }
+    static void write(int N, const PointRecord& point) { PUTPNT(N, point); }
+    static int triangles() { return model_header().NTRI; }
+};
+
 // Walks round point P from triangle `start`, which has P as a vertex: `start` itself first
 // (unless visit_start is false), then across the edge leaving P from triangle to triangle until
 // the walk comes back to `start` or reaches the outer edge, and in that case the other way from
 // `start`. visit(TB, side) is called for each triangle met and returns true to stop the walk.
 // A triangle met that lacks P ends the run (ADJSID).
-template <typename Visit>
-RingEnd walk_around(int P, const TriangleBuffer& start, bool visit_start, Visit&& visit) {
+template <typename Mesh, typename Visit>
+RingEnd walk_around(Mesh& mesh, int P, const TriangleBuffer& start, bool visit_start, Visit&& visit) {
     if (visit_start && visit(start, RingSide::start)) return RingEnd::stopped;
     const SideSlots slots = ADJSID(P, start);
-    const int limit = model_header().NTRI;
+    const int limit = mesh.triangles();
     for (const RingSide side : {RingSide::leaving, RingSide::arriving}) {
         int previous = start(1);
         int next = start(side == RingSide::leaving ? slots.J1 : slots.J2);
@@ -43,7 +55,7 @@ RingEnd walk_around(int P, const TriangleBuffer& start, bool visit_start, Visit&
             if (steps >= limit) return RingEnd::broken;
             TriangleBuffer TB;
             TB(1) = static_cast<int16_t>(next);
-            GTRIRC(TB);
+            mesh.read(TB);
             if (visit(static_cast<const TriangleBuffer&>(TB), side)) return RingEnd::stopped;
             const int following = NXTTRI(P, TB, previous);
             previous = next;
@@ -53,29 +65,98 @@ RingEnd walk_around(int P, const TriangleBuffer& start, bool visit_start, Visit&
     return RingEnd::outer;
 }
 
+template <typename Visit>
+RingEnd walk_around(int P, const TriangleBuffer& start, bool visit_start, Visit&& visit) {
+    ModelFiles files;
+    return walk_around(files, P, start, visit_start, visit);
+}
+
 // True when points P and Q are already joined by an edge: Q is a vertex of a triangle round P
 // from triangle T, which has P as a vertex (P = Q counts as joined). A swap or a fill that would
 // draw such an edge again would give it three triangles.
-bool joined_by_edge(int P, int Q, const TriangleBuffer& T);
+template <typename Mesh>
+bool joined_by_edge(Mesh& mesh, int P, int Q, const TriangleBuffer& T) {
+    if (P == Q) return true;
+    bool joined = false;
+    walk_around(mesh, P, T, true, [&](const TriangleBuffer& TB, RingSide) {
+        joined = TB(2) == Q || TB(3) == Q || TB(4) == Q;
+        return joined;
+    });
+    return joined;
+}
+
+inline bool joined_by_edge(int P, int Q, const TriangleBuffer& T) {
+    ModelFiles files;
+    return joined_by_edge(files, P, Q, T);
+}
 
 // Makes the neighbour of triangle `outside` across its edge P-Q the triangle `now`; nothing
 // when `outside` is 0 (the edge is on the outer edge). The triangle is read afresh, so an
 // earlier change to it survives.
-void relink(int outside, int P, int Q, int now);
+template <typename Mesh>
+void relink(Mesh& mesh, int outside, int P, int Q, int now) {
+    if (outside <= 0) return;
+    TriangleBuffer TB;
+    TB(1) = static_cast<int16_t>(outside);
+    mesh.read(TB);
+    const EdgeSlots s = SPNTS(P, Q, TB);
+    TB(s.J1) = static_cast<int16_t>(now);
+    mesh.write(TB);
+}
+
+inline void relink(int outside, int P, int Q, int now) {
+    ModelFiles files;
+    relink(files, outside, P, Q, now);
+}
 
 // Swaps diagonal PA-PB, the edge T1 and T2 share, for the other diagonal PC-PD (PC the third
 // vertex of T1, PD that of T2). T1 keeps its number and slot order with PD in PB's slot, T2 with
 // PC in PA's slot; both are updated here and written, the outside triangles across PA-PD and
 // PC-PB are relinked to them, and PA and PB take T1 and T2 as their PTRI.
-void swap_diagonal(TriangleBuffer& T1, TriangleBuffer& T2, int PA, int PB);
+template <typename Mesh>
+void swap_diagonal(Mesh& mesh, TriangleBuffer& T1, TriangleBuffer& T2, int PA, int PB) {
+    const EdgeSlots s1 = SPNTS(PA, PB, T1);
+    const EdgeSlots s2 = SPNTS(PA, PB, T2);
+    const int PC = T1(s1.IC);
+    const int PD = T2(s2.IC);
+    const int outsideAD = T2(s2.J3);  // T2's neighbour across PD-PA
+    const int outsideCB = T1(s1.J2);  // T1's neighbour across PB-PC
+    // T1 becomes PA PD PC, T2 becomes PC PB PD, each in its own slot order.
+    T1(s1.IB) = static_cast<int16_t>(PD);
+    T1(s1.J1) = static_cast<int16_t>(outsideAD);
+    T1(s1.J2) = T2(1);
+    T2(s2.IA) = static_cast<int16_t>(PC);
+    T2(s2.J1) = static_cast<int16_t>(outsideCB);
+    T2(s2.J3) = T1(1);
+    mesh.write(T1);
+    mesh.write(T2);
+    relink(mesh, outsideAD, PA, PD, T1(1));
+    relink(mesh, outsideCB, PC, PB, T2(1));
+    for (const auto& [point, triangle] : {std::pair{PA, T1(1)}, std::pair{PB, T2(1)}}) {
+        PointRecord p;
+        mesh.read(point, p);
+        p.PTRI = triangle;
+        mesh.write(point, p);
+    }
+}
+
+inline void swap_diagonal(TriangleBuffer& T1, TriangleBuffer& T2, int PA, int PB) {
+    ModelFiles files;
+    swap_diagonal(files, T1, T2, PA, PB);
+}
 
 // Orientation of three model points, exactly (see orientation()).
-int orientation(const PointRecord& a, const PointRecord& b, const PointRecord& c);
+inline int orientation(const PointRecord& a, const PointRecord& b, const PointRecord& c) {
+    return orientation(a.X, a.Y, b.X, b.Y, c.X, c.Y);
+}
 
 // The quadrilateral PA PC PB PD with diagonal PA-PB is strictly convex: PC and PD lie strictly
 // on opposite sides of PA-PB, and PA and PB strictly on opposite sides of PC-PD, decided exactly.
 // Only then does a swap to PC-PD keep both triangles the right way round.
-bool strictly_convex(const PointRecord& PA, const PointRecord& PB, const PointRecord& PC,
-                     const PointRecord& PD);
+inline bool strictly_convex(const PointRecord& PA, const PointRecord& PB, const PointRecord& PC,
+                            const PointRecord& PD) {
+    return orientation(PA, PB, PC) * orientation(PA, PB, PD) < 0 &&
+           orientation(PC, PD, PA) * orientation(PC, PD, PB) < 0;
+}
 
 }  // namespace model

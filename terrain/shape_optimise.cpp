@@ -1,9 +1,12 @@
 #include "terrain/shape_optimise.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <span>
 #include <string>
 
+#include "model/held_mesh.hpp"
 #include "model/mesh_operations.hpp"
 #include "model/model_files.hpp"
 #include "model/triangle_buffer.hpp"
@@ -48,54 +51,29 @@ void CREOPT() {
         suite::ERROR(59, "CREOPT", flag_file_name, 0.0f, 0);
         suite::stop_abnormally();
     }
-    b.flags.fill(0);
-    const int NTRI = model::model_header().NTRI;
-    b.records = static_cast<int16_t>((NTRI - 1) / flag_record_length + 1);
-    for (int r = 1; r <= b.records; ++r) suite::write_direct(b.handle, r, b.flags);
-    b.current = 1;
-    b.changed = false;
-}
-
-void WRTOPT() {
-    OPTBLK& b = flag_block;
-    if (!b.changed) return;
-    suite::write_direct(b.handle, b.current, b.flags);
-    b.changed = false;
-}
-
-void REDOPT(int IB) {
-    OPTBLK& b = flag_block;
-    if (IB == b.current) return;
-    WRTOPT();
-    if (!suite::read_direct(b.handle, IB, b.flags)) b.flags.fill(0);
-    b.current = static_cast<int16_t>(IB);
-    b.changed = false;
+    b.flags.assign(static_cast<std::size_t>(std::max<int>(model::model_header().NTRI, 0)), 0);
 }
 
 uint8_t LISOPT(int T) {
-    REDOPT((T - 1) / flag_record_length + 1);
-    return flag_block.flags[static_cast<std::size_t>((T - 1) % flag_record_length)];
+    const std::vector<uint8_t>& flags = flag_block.flags;
+    if (T < 1 || static_cast<std::size_t>(T) > flags.size()) return 0;
+    return flags[static_cast<std::size_t>(T - 1)];
 }
 
 void SETOPT(int T, uint8_t V) {
-    if (T < 1 || T > model::model_header().NTRI) return;
-    REDOPT((T - 1) / flag_record_length + 1);
-    uint8_t& flag = flag_block.flags[static_cast<std::size_t>((T - 1) % flag_record_length)];
-    if (flag != V) {
-        flag = V;
-        flag_block.changed = true;
-    }
+    std::vector<uint8_t>& flags = flag_block.flags;
+    if (T < 1 || static_cast<std::size_t>(T) > flags.size()) return;
+    flags[static_cast<std::size_t>(T - 1)] = V;
 }
 
 bool NXTNOP(int& T) {
-    const int NTRI = model::model_header().NTRI;
-    for (int U = T + 1; U <= NTRI; ++U) {
-        if (LISOPT(U) == 0) {
-            T = U;
-            return false;
-        }
-    }
-    return true;
+    const std::vector<uint8_t>& flags = flag_block.flags;
+    if (T < 0 || static_cast<std::size_t>(T) >= flags.size()) return true;
+    const auto* from = flags.data() + T;
+    const void* zero = std::memchr(from, 0, flags.size() - static_cast<std::size_t>(T));
+    if (!zero) return true;
+    T = static_cast<int>(static_cast<const uint8_t*>(zero) - flags.data()) + 1;
+    return false;
 }
 
 int LONGSD(const PointXYZ& P1, const PointXYZ& P2, const PointXYZ& P3) {
@@ -110,23 +88,6 @@ int LONGSD(const PointXYZ& P1, const PointXYZ& P2, const PointXYZ& P3) {
     }
     if (D3 > longest) side = 3;
     return side;
-}
-
-bool PDIST(const PointXYZ& P, const PointXYZ& L1, const PointXYZ& L2, float& DIST, PointXYZ& FOOT) {
-    const float L = plan_distance(L1, L2);
-    if (L < 0.001f) return false;
-    const float A = plan_distance(P, L1);
-    const float B = plan_distance(P, L2);
-    // Position of the foot of the perpendicular along L1 to L2.
-    const float T = (A * A + L * L - B * B) / (2.0f * L);
-    const bool ONSEG = 0.0f <= T && T <= L;
-    if (T > A) {
-        DIST = 0.0f;
-    } else {
-        DIST = std::sqrt(std::fabs(T * T - A * A));
-    }
-    for (std::size_t k = 0; k < 3; ++k) FOOT[k] = L1[k] + (T / L) * (L2[k] - L1[k]);
-    return ONSEG;
 }
 
 bool NOTOPT(const PointXYZ& PA, const PointXYZ& PB, const PointXYZ& PC, const PointXYZ& PD,
@@ -167,6 +128,9 @@ bool NOTOPT(const PointXYZ& PA, const PointXYZ& PB, const PointXYZ& PC, const Po
 
 void TRIOPT() {
     CREOPT();
+    // The stage only swaps diagonals: it works on its own copy of the mesh and writes it back
+    // when it is done.
+    model::HeldMesh mesh;
     int swaps = 32000;
     int previous_swaps = 32001;
     int pass = 0;
@@ -184,9 +148,9 @@ void TRIOPT() {
             bool OK = true;
             model::TriangleBuffer T1;
             T1(1) = static_cast<int16_t>(T);
-            model::GTRIRC(T1);
+            mesh.read(T1);
             std::array<model::PointRecord, 3> vertex{};
-            for (int k = 0; k < 3; ++k) model::GETPNT(T1(k + 2), vertex[static_cast<std::size_t>(k)]);
+            for (int k = 0; k < 3; ++k) mesh.read(T1(k + 2), vertex[static_cast<std::size_t>(k)]);
             const int L = LONGSD(coordinates(vertex[0]), coordinates(vertex[1]), coordinates(vertex[2]));
 
             if (T1(L + 4) != 0) {
@@ -198,11 +162,11 @@ void TRIOPT() {
                 const int PC = T1(s1.IC);
                 model::TriangleBuffer T2;
                 T2(1) = T1(s1.J1);
-                model::GTRIRC(T2);
+                mesh.read(T2);
                 const model::EdgeSlots s2 = model::SPNTS(PA, PB, T2);
                 const int PD = T2(s2.IC);
                 model::PointRecord pointD;
-                model::GETPNT(PD, pointD);
+                mesh.read(PD, pointD);
                 const model::PointRecord& pointA = vertex[static_cast<std::size_t>(slotA - 2)];
                 const model::PointRecord& pointB = vertex[static_cast<std::size_t>(slotB - 2)];
                 const model::PointRecord& pointC = vertex[static_cast<std::size_t>(s1.IC - 2)];
@@ -211,20 +175,21 @@ void TRIOPT() {
                 // be joined already; the swap would then give that edge three triangles.
                 if (NOTOPT(coordinates(pointA), coordinates(pointB), coordinates(pointC),
                            coordinates(pointD), SLIVER) &&
-                    !model::joined_by_edge(PC, PD, T1)) {
+                    !model::joined_by_edge(mesh, PC, PD, T1)) {
                     OK = false;
                     ++swaps;
                     for (int k = 5; k <= 7; ++k) {
                         SETOPT(T1(k), 0);
                         SETOPT(T2(k), 0);
                     }
-                    model::swap_diagonal(T1, T2, PA, PB);
+                    model::swap_diagonal(mesh, T1, T2, PA, PB);
                 }
             }
             SETOPT(T, OK ? flag_optimal : 0);
         }
         print_pass(pass, swaps);
     }
+    mesh.put_back();
     suite::FLCLOS(flag_block.handle, flag_file_name, true);
 }
 

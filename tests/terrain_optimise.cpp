@@ -2,6 +2,7 @@
 // over small hand-made meshes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -101,14 +102,16 @@ TEST(ShapeOptimise, ExactBuildSwapsOnlyExactlyConvexQuadrilaterals) {
     EXPECT_TRUE(terrain::NOTOPT({-10, 0, 0}, {10, 0, 0}, {0, 3, 0}, {0, -3, 0}, true));
 }
 
-TEST(ShapeOptimise, FlagStoreBoundsAndCache) {
+TEST(ShapeOptimise, FlagStoreBounds) {
     ForceRun run;
-    for (int t = 1; t <= 1100; ++t) model::PUTTRI(t, {});  // three records of flags
+    for (int t = 1; t <= 1100; ++t) model::PUTTRI(t, {});
     terrain::CREOPT();
-    EXPECT_EQ(suite::direct_record_count(terrain::flag_file_unit), 3);
+    EXPECT_TRUE(suite::is_open(terrain::flag_file_unit));
 
     terrain::SETOPT(0, 255);
     terrain::SETOPT(1101, 255);
+    EXPECT_EQ(terrain::LISOPT(0), 0);
+    EXPECT_EQ(terrain::LISOPT(1101), 0);
     int T = 1100;
     EXPECT_TRUE(terrain::NXTNOP(T));
     EXPECT_EQ(T, 1100);
@@ -116,10 +119,9 @@ TEST(ShapeOptimise, FlagStoreBoundsAndCache) {
     EXPECT_FALSE(terrain::NXTNOP(T));
     EXPECT_EQ(T, 1);
 
-    terrain::SETOPT(600, 255);  // record 2
-    terrain::SETOPT(1, 255);    // record 1: record 2 is written back first
-    EXPECT_EQ(terrain::optimisation_flags().current, 1);
-    EXPECT_EQ(terrain::LISOPT(600), 255);  // read back from the file
+    terrain::SETOPT(600, 255);
+    terrain::SETOPT(1, 255);
+    EXPECT_EQ(terrain::LISOPT(600), 255);
     EXPECT_EQ(terrain::LISOPT(599), 0);
     T = 0;
     EXPECT_FALSE(terrain::NXTNOP(T));
@@ -133,6 +135,28 @@ TEST(ShapeOptimise, FlagStoreBoundsAndCache) {
     EXPECT_EQ(T, 1000);
     EXPECT_TRUE(terrain::NXTNOP(T));
     EXPECT_EQ(T, 1000);
+    terrain::SETOPT(1000, 255);
+    terrain::SETOPT(1000, 0);  // back to be examined
+    T = 999;
+    EXPECT_FALSE(terrain::NXTNOP(T));
+    EXPECT_EQ(T, 1000);
+}
+
+TEST(ShapeOptimise, FlagFileThatCannotBeCreatedEndsTheRun) {
+    ForceRun run;
+    run.set_mesh({{-10, 0, 0}, {10, 0, 0}, {0, 3, 0}, {0, -3, 0}}, {{1, 2, 3}, {2, 1, 4}});
+    const auto before = run.mesh();
+    std::filesystem::create_directory("OPTSCR");  // the flag file's name is taken by a directory
+    std::string stop = "(returned)";
+    try {
+        terrain::TRIOPT();
+    } catch (const suite::ProgramStop& s) {
+        stop = s.text;
+    }
+    EXPECT_EQ(stop, "ABNORMALLY");
+    EXPECT_NE(run.screen.find("could not create the optimisation scratch file OPTSCR"), std::string::npos) << run.screen;
+    EXPECT_TRUE(std::filesystem::is_directory("OPTSCR"));
+    for (int t = 1; t <= 2; ++t) EXPECT_EQ(words(run.triangle(t)), words(before.triangles[t - 1]));
 }
 
 TEST(ShapeOptimise, SquareIsLeftAlone) {
