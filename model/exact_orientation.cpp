@@ -40,26 +40,20 @@ int exact_sign(const std::array<double, N>& terms) {
 
 }  // namespace
 
-int orientation(float ax, float ay, float bx, float by, float cx, float cy) {
+namespace detail {
+
+int exact_orientation(float ax, float ay, float bx, float by, float cx, float cy) {
     for (const float v : {ax, ay, bx, by, cx, cy}) {
         if (!std::isfinite(v)) return 0;
     }
-    // The usual determinant in double first, kept when it is farther from zero than its
-    // rounding error can reach: nearly always.
-    const double left = (double(ax) - cx) * (double(by) - cy);
-    const double right = (double(ay) - cy) * (double(bx) - cx);
-    const double det = left - right;
-    // The rounding error bound of this determinant for double inputs, which covers singles.
-    constexpr double epsilon = 1.1102230246251565e-16;  // 2^-53
-    constexpr double bound = (3.0 + 16.0 * epsilon) * epsilon;
-    const double error = bound * (std::fabs(left) + std::fabs(right));
-    if (det > error || -det > error) return sign(det);
-    // Exactly: the product of two singles is exact in double, so the six products of the
-    // expanded determinant are exact and only their sum needs care.
+    // The product of two singles is exact in double, so the six products of the expanded
+    // determinant are exact and only their sum needs care.
     const std::array<double, 6> terms{
         double(ax) * double(by), -double(ax) * double(cy), -double(cx) * double(by),
         -double(ay) * double(bx), double(ay) * double(cx), double(cy) * double(bx)};
     return exact_sign(terms);
 }
+
+}  // namespace detail
 
 }  // namespace model

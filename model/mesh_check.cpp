@@ -105,9 +105,10 @@ private:
     int npnt_ = 0;
     int ntri_ = 0;
     std::array<std::vector<MeshFault>, rule_texts.size()> faults_;
-    std::vector<bool> point_ok_;     // finite coordinates
-    std::vector<bool> triangle_ok_;  // vertices in range and different
+    std::vector<char> point_ok_;     // finite coordinates
+    std::vector<char> triangle_ok_;  // vertices in range and different
     std::vector<EdgeUse> uses_;      // sorted by edge
+    std::vector<int> first_use_;     // uses_ of edges whose lower point is a: first_use_[a] up to first_use_[a + 1]
     // For each triangle and slot, the index into uses_ of the first use of that edge and the
     // number of triangles that have it.
     std::vector<std::array<std::pair<int, int>, 3>> edge_of_;
@@ -205,29 +206,50 @@ private:
     // The uses of the edge between a and b: a range of uses_, empty when no triangle has it.
     std::pair<int, int> find_edge(int a, int b) const {
         if (a > b) std::swap(a, b);
-        const auto lo = std::lower_bound(uses_.begin(), uses_.end(), std::pair(a, b),
-                                         [](const EdgeUse& u, std::pair<int, int> key) {
-                                             return std::pair(u.a, u.b) < key;
-                                         });
+        if (a < 1 || a > npnt_) return {0, 0};
+        const auto begin = uses_.begin() + first_use_[static_cast<std::size_t>(a)];
+        const auto end = uses_.begin() + first_use_[static_cast<std::size_t>(a) + 1];
+        const auto lo = std::lower_bound(begin, end, b, [](const EdgeUse& u, int key) { return u.b < key; });
         auto hi = lo;
-        while (hi != uses_.end() && hi->a == a && hi->b == b) ++hi;
+        while (hi != end && hi->b == b) ++hi;
         return {static_cast<int>(lo - uses_.begin()), static_cast<int>(hi - lo)};
     }
 
     void edges() {
         edge_of_.assign(static_cast<std::size_t>(ntri_) + 1, {});
+        // Sorted by edge (a, b) and triangle: counted out by a, then each point's few edges in
+        // order of b; they arrive in triangle order and keep it.
+        first_use_.assign(static_cast<std::size_t>(npnt_) + 2, 0);
+        for (int t = 1; t <= ntri_; ++t) {
+            if (!triangle_ok(t)) continue;
+            const auto v = vertices(triangle(t));
+            for (int k = 0; k < 3; ++k) ++first_use_[static_cast<std::size_t>(std::min(v[k], v[(k + 1) % 3])) + 1];
+        }
+        for (std::size_t a = 1; a < first_use_.size(); ++a) first_use_[a] += first_use_[a - 1];
+        std::vector<int> next(first_use_.begin(), first_use_.end() - 1);
+        uses_.resize(static_cast<std::size_t>(first_use_.back()));
         for (int t = 1; t <= ntri_; ++t) {
             if (!triangle_ok(t)) continue;
             const auto v = vertices(triangle(t));
             for (int k = 0; k < 3; ++k) {
                 const int a = v[k];
                 const int b = v[(k + 1) % 3];
-                uses_.push_back(EdgeUse{std::min(a, b), std::max(a, b), t, v[(k + 2) % 3], k});
+                uses_[static_cast<std::size_t>(next[static_cast<std::size_t>(std::min(a, b))]++)] =
+                    EdgeUse{std::min(a, b), std::max(a, b), t, v[(k + 2) % 3], k};
             }
         }
-        std::sort(uses_.begin(), uses_.end(), [](const EdgeUse& x, const EdgeUse& y) {
-            return std::tuple(x.a, x.b, x.triangle) < std::tuple(y.a, y.b, y.triangle);
-        });
+        const auto by_b = [](const EdgeUse& x, const EdgeUse& y) { return x.b < y.b; };
+        for (std::size_t a = 1; a + 1 < first_use_.size(); ++a) {
+            const auto begin = uses_.begin() + first_use_[a];
+            const auto end = uses_.begin() + first_use_[a + 1];
+            if (end - begin <= 16) {
+                for (auto i = begin + (end > begin ? 1 : 0); i < end; ++i) {
+                    for (auto j = i; j != begin && by_b(*j, *(j - 1)); --j) std::iter_swap(j, j - 1);
+                }
+            } else {
+                std::stable_sort(begin, end, by_b);
+            }
+        }
         for (std::size_t i = 0; i < uses_.size();) {
             std::size_t j = i;
             while (j < uses_.size() && uses_[j].a == uses_[i].a && uses_[j].b == uses_[i].b) ++j;
@@ -302,8 +324,8 @@ private:
     }
 
     void outer_chain() {
-        std::vector<bool> on_chain(static_cast<std::size_t>(npnt_) + 1, false);
-        std::vector<bool> walked(uses_.size(), false);
+        std::vector<char> on_chain(static_cast<std::size_t>(npnt_) + 1, false);
+        std::vector<char> walked(uses_.size(), false);
         std::vector<int> chain;
         bool closed = false;
         const int start = m_.BSTART;
@@ -353,7 +375,7 @@ private:
     }
 
     // One step p -> q of the chain: an edge with one triangle, whose interior lies on the right.
-    void chain_step(int p, int q, std::vector<bool>& walked) {
+    void chain_step(int p, int q, std::vector<char>& walked) {
         const auto [first, count] = find_edge(p, q);
         const std::string step = "the chain step " + edge_text(p, q);
         if (count == 0) {

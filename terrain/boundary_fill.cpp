@@ -1,5 +1,6 @@
 // Boundary flagging, filling of the outer edge's notches, and the final point file.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -168,14 +169,67 @@ public:
     }
 
     // Some outer point other than the three lies in the closed triangle a b c (counter-clockwise).
+    // Only the cells the triangle reaches are searched, row by row: a fill is often a long
+    // sliver, whose box holds many points of the outer edge that it does not.
     bool any_in(const OuterPoint& a, const OuterPoint& b, const OuterPoint& c) const {
         const float xs[3] = {a.record.X, b.record.X, c.record.X};
         const float ys[3] = {a.record.Y, b.record.Y, c.record.Y};
-        const int c0 = column(*std::min_element(xs, xs + 3)), c1 = column(*std::max_element(xs, xs + 3));
-        const int r0 = column_y(*std::min_element(ys, ys + 3)), r1 = column_y(*std::max_element(ys, ys + 3));
+        const float xmin = *std::min_element(xs, xs + 3), xmax = *std::max_element(xs, xs + 3);
+        const float ymin = *std::min_element(ys, ys + 3), ymax = *std::max_element(ys, ys + 3);
+        const int r0 = column_y(ymin), r1 = column_y(ymax);
+        // Each edge's side test as a linear function of the point, in double: a point is left
+        // out at once only where that function is below zero by far more than its rounding
+        // error, and every other point is decided exactly.
+        const double reach = std::max({std::fabs(double(xmin)), std::fabs(double(xmax)), std::fabs(double(ymin)),
+                                       std::fabs(double(ymax))});
+        struct Side {
+            double A, B, C, slack;
+        };
+        std::array<Side, 3> sides{};
+        for (int k = 0; k < 3; ++k) {
+            const double px = xs[k], py = ys[k], qx = xs[(k + 1) % 3], qy = ys[(k + 1) % 3];
+            const double B = py - qy;
+            const double C = qx - px;
+            const double size = std::fabs(px * qy) + std::fabs(py * qx) + (std::fabs(B) + std::fabs(C)) * reach;
+            sides[static_cast<std::size_t>(k)] = Side{px * qy - py * qx, B, C, 1e-12 * size};
+        }
+        const auto clearly_outside = [&sides](float x, float y) {
+            for (const Side& s : sides) {
+                if (s.A + s.B * x + s.C * y < -s.slack) return true;
+            }
+            return false;
+        };
         for (int r = r0; r <= r1; ++r) {
+            // The row's band, widened by half a cell each way so that rounding in the cells
+            // cannot lose a point; the triangle's extent there is that of its three edges.
+            const double lo = y0_ + (r - 0.5) * cell_;
+            const double hi = y0_ + (r + 1.5) * cell_;
+            double left = xmax;
+            double right = xmin;
+            for (int k = 0; k < 3; ++k) {
+                const double px = xs[k], py = ys[k], qx = xs[(k + 1) % 3], qy = ys[(k + 1) % 3];
+                const double ylow = std::max(lo, std::min(py, qy));
+                const double yhigh = std::min(hi, std::max(py, qy));
+                if (ylow > yhigh) continue;
+                if (py == qy) {
+                    left = std::min({left, px, qx});
+                    right = std::max({right, px, qx});
+                    continue;
+                }
+                const double slope = (qx - px) / (qy - py);
+                const double x1 = px + (ylow - py) * slope;
+                const double x2 = px + (yhigh - py) * slope;
+                left = std::min({left, x1, x2});
+                right = std::max({right, x1, x2});
+            }
+            if (left > right) continue;
+            const int c0 = std::max(column(static_cast<float>(std::max<double>(left, xmin))) - 1, 0);
+            const int c1 = std::min(column(static_cast<float>(std::min<double>(right, xmax))) + 1, n_ - 1);
             for (int k = c0; k <= c1; ++k) {
                 for (const Entry& e : cells_[cell(k, r)]) {
+                    // Outside the triangle's box, outside the triangle.
+                    if (e.x < xmin || e.x > xmax || e.y < ymin || e.y > ymax) continue;
+                    if (clearly_outside(e.x, e.y)) continue;
                     if (e.number == a.number || e.number == b.number || e.number == c.number) continue;
                     if (model::orientation(a.record.X, a.record.Y, b.record.X, b.record.Y, e.x, e.y) >= 0 &&
                         model::orientation(b.record.X, b.record.Y, c.record.X, c.record.Y, e.x, e.y) >= 0 &&
