@@ -126,7 +126,15 @@ Card DRDCRD(int maximum) {
         }
         // Values past column 80 are lost: say so rather than drop them silently.
         if (too_long) ERROR(kLongCardMessage, "DRDCRD", trim(line), 0.0f, 0);
-        const std::string& upper = program().reader_upper_case ? (upper_text = CVCASE(read)) : read;
+        // The fields are read from the card without its trailing blanks: every routine reads a
+        // column past the text as a blank, so the scans end where the text does.
+        upper_text.assign(read, 0, ENDSTR(read));
+        if (program().reader_upper_case) {
+            for (char& c : upper_text) {
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+            }
+        }
+        const std::string& upper = upper_text;
         const NameMatch name = GTNAME(upper, 1);
         if (name.error) {
             card.error = true;
@@ -193,6 +201,13 @@ Token NXTOKN(const std::string& card, int position) {
     const char* text = card.data();
     const int length = static_cast<int>(std::min<std::size_t>(card.size(), kColumns));
     const auto column = [&](int c) { return c >= 1 && c <= length ? text[c - 1] : ' '; };
+    while (position <= length) {
+        const char c = text[position - 1];
+        if (c != blank && c != tab) break;
+        ++position;
+    }
+    // Past the text every column is a blank: a separator, unless the separators were changed.
+    if (position > length && (blank == ' ' || tab == ' ')) position = kColumns + 1;
     while (position <= kColumns) {
         const char c = column(position);
         if (c != blank && c != tab) break;
@@ -206,6 +221,11 @@ Token NXTOKN(const std::string& card, int position) {
     t.none = false;
     if (first == comma) return t;
     int end = position;
+    while (end < length) {
+        const char c = text[end];
+        if (c == comment || c == blank || c == tab || c == comma) break;
+        ++end;
+    }
     while (end < kColumns) {
         const char c = column(end + 1);
         if (c == comment || c == blank || c == tab || c == comma) break;
