@@ -4,6 +4,9 @@
 // PUTTRI, GETPNT and PUTPNT do (the same range rules, the header's counts raised the same
 // way), and put_back() writes them all to the files when the stage is done. The mesh
 // operations take it in place of the files (ModelFiles).
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <vector>
 
 #include "model/model_files.hpp"
@@ -19,35 +22,34 @@ public:
     // GTRIRC: triangle TB(1) into TB(2..7), unless TB(1) is outside 1..NTRI or not in the file.
     void read(TriangleBuffer& TB) const {
         const int N = TB(1);
-        if (N < 1 || N > model_header().NTRI || static_cast<std::size_t>(N) > triangles_.size()) return;
-        const TriangleRecord& t = triangles_[static_cast<std::size_t>(N - 1)];
-        TB(2) = t.V1;
-        TB(3) = t.V2;
-        TB(4) = t.V3;
-        TB(5) = t.N1;
-        TB(6) = t.N2;
-        TB(7) = t.N3;
+        if (static_cast<unsigned>(N - 1) >= readable_triangles_) return;
+        std::memcpy(&TB.word[1], triangles_[static_cast<std::size_t>(N - 1)].data(), sizeof(Words));
     }
     // PTRIRC: TB(2..7) as triangle TB(1).
     void write(const TriangleBuffer& TB) {
         const int N = TB(1);
-        if (N < 1 || N > highest_number) [[unlikely]] detail::refuse_number(N, 281, "PUTTRI");
-        if (static_cast<std::size_t>(N) > triangles_.size()) triangles_.resize(static_cast<std::size_t>(N));
-        triangles_[static_cast<std::size_t>(N - 1)] = TriangleRecord{TB(2), TB(3), TB(4), TB(5), TB(6), TB(7)};
-        TMHEAD& head = model_header();
-        head.NTRI = detail::raise_count(head.NTRI, N);
+        if (static_cast<unsigned>(N - 1) >= readable_triangles_) [[unlikely]] {
+            write_beyond(TB);
+            return;
+        }
+        std::memcpy(triangles_[static_cast<std::size_t>(N - 1)].data(), &TB.word[1], sizeof(Words));
+    }
+    // Point N, or a record of zeros where GETPNT would leave a new record as it was.
+    const PointRecord& point(int N) const {
+        if (static_cast<unsigned>(N - 1) >= readable_points_) return none_;
+        return points_[static_cast<std::size_t>(N - 1)];
     }
     // GETPNT and PUTPNT.
     void read(int N, PointRecord& point) const {
-        if (N < 1 || N > model_header().NPNT || static_cast<std::size_t>(N) > points_.size()) return;
+        if (static_cast<unsigned>(N - 1) >= readable_points_) return;
         point = points_[static_cast<std::size_t>(N - 1)];
     }
     void write(int N, const PointRecord& point) {
-        if (N < 1 || N > highest_number) [[unlikely]] detail::refuse_number(N, 280, "PUTPNT");
-        if (static_cast<std::size_t>(N) > points_.size()) points_.resize(static_cast<std::size_t>(N));
+        if (static_cast<unsigned>(N - 1) >= readable_points_) [[unlikely]] {
+            write_beyond(N, point);
+            return;
+        }
         points_[static_cast<std::size_t>(N - 1)] = point;
-        TMHEAD& head = model_header();
-        head.NPNT = detail::raise_count(head.NPNT, N);
     }
     int triangles() const { return model_header().NTRI; }
 
@@ -55,8 +57,22 @@ public:
     void put_back() const;
 
 private:
-    std::vector<TriangleRecord> triangles_;
+    // A triangle as its six words V1 V2 V3 N1 N2 N3: the buffer's slots 2 to 7.
+    using Words = std::array<int16_t, 6>;
+    std::vector<Words> triangles_;
     std::vector<PointRecord> points_;
+    // Records 1 to this many can be read: within the header's count and held.
+    unsigned readable_triangles_ = 0;
+    unsigned readable_points_ = 0;
+    static constexpr PointRecord none_{};
+
+    static unsigned readable(int count, std::size_t held) {
+        return count < 1 ? 0u : static_cast<unsigned>(std::min(static_cast<std::size_t>(count), held));
+    }
+    // A record past those that can be read: refused as PUTTRI and PUTPNT refuse it, or added
+    // with the count raised.
+    void write_beyond(const TriangleBuffer& TB);
+    void write_beyond(int N, const PointRecord& point);
 };
 
 }  // namespace model

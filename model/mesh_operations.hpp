@@ -113,10 +113,11 @@ inline void relink(int outside, int P, int Q, int now) {
 // vertex of T1, PD that of T2). T1 keeps its number and slot order with PD in PB's slot, T2 with
 // PC in PA's slot; both are updated here and written, the outside triangles across PA-PD and
 // PC-PB are relinked to them, and PA and PB take T1 and T2 as their PTRI.
+// s1 and s2 are the slots of PA-PB in T1 and T2 (SPNTS).
 template <typename Mesh>
-void swap_diagonal(Mesh& mesh, TriangleBuffer& T1, TriangleBuffer& T2, int PA, int PB) {
-    const EdgeSlots s1 = SPNTS(PA, PB, T1);
-    const EdgeSlots s2 = SPNTS(PA, PB, T2);
+void swap_diagonal(Mesh& mesh, TriangleBuffer& T1, TriangleBuffer& T2, const EdgeSlots& s1, const EdgeSlots& s2) {
+    const int PA = T1(s1.IA);
+    const int PB = T1(s1.IB);
     const int PC = T1(s1.IC);
     const int PD = T2(s2.IC);
     const int outsideAD = T2(s2.J3);  // T2's neighbour across PD-PA
@@ -138,6 +139,11 @@ void swap_diagonal(Mesh& mesh, TriangleBuffer& T1, TriangleBuffer& T2, int PA, i
         p.PTRI = triangle;
         mesh.write(point, p);
     }
+}
+
+template <typename Mesh>
+void swap_diagonal(Mesh& mesh, TriangleBuffer& T1, TriangleBuffer& T2, int PA, int PB) {
+    swap_diagonal(mesh, T1, T2, SPNTS(PA, PB, T1), SPNTS(PA, PB, T2));
 }
 
 inline void swap_diagonal(TriangleBuffer& T1, TriangleBuffer& T2, int PA, int PB) {

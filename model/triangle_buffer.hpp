@@ -75,19 +75,16 @@ struct EdgeSlots {
 // Locates edge PA-PB in TB. PA or PB not a vertex, or both in one slot: message 11, the run
 // ends.
 inline EdgeSlots SPNTS(int PA, int PB, const TriangleBuffer& TB) {
-    // Each slot in turn; a later match overwrites an earlier one.
-    int IA = 0;
-    int IB = 0;
-    for (int k = 2; k <= 4; ++k) {
-        if (TB(k) == PA) IA = k;
-        if (TB(k) == PB) IB = k;
-    }
+    // The slot of each point; where a point fills two slots the later one counts.
+    const int IA = TB(4) == PA ? 4 : TB(3) == PA ? 3 : TB(2) == PA ? 2 : 0;
+    const int IB = TB(4) == PB ? 4 : TB(3) == PB ? 3 : TB(2) == PB ? 2 : 0;
     if (IA == 0 || IB == 0 || IA == IB) [[unlikely]] detail::missing_vertex(11, "SPNTS", IA == 0 ? PA : PB);
     const int IC = 9 - IA - IB;
-    // The neighbour slot of an edge is that of its first vertex counter-clockwise: the slot of
-    // `from` when `to` follows it (2 to 3, 3 to 4, 4 to 2), else that of `to`.
-    const auto edge = [](int from, int to) { return to == (from == 4 ? 2 : from + 1) ? from + 3 : to + 3; };
-    return EdgeSlots{IA, IB, IC, edge(IA, IB), edge(IB, IC), edge(IC, IA)};
+    // The neighbour slot of an edge is that of its first vertex counter-clockwise. When PB
+    // follows PA in slot order (2, 3, 4, 2) the edges PA-PB, PB-PC, PC-PA start at PA, PB and
+    // PC; otherwise at PB, PC and PA.
+    const bool forward = IB == (IA == 4 ? 2 : IA + 1);
+    return forward ? EdgeSlots{IA, IB, IC, IA + 3, IB + 3, IC + 3} : EdgeSlots{IA, IB, IC, IB + 3, IC + 3, IA + 3};
 }
 
 }  // namespace model

@@ -127,38 +127,29 @@ bool joined(const OuterPoint& a, const OuterPoint& b) {
     return model::joined_by_edge(a.number, b.number, TB);
 }
 
-// The points of the outer edge in a grid of cells, for the exact build's test that a fill
-// covers no other point of the outer edge. The outer edge stays a simple polygon while no fill
-// covers one, and then no fill can overlap the mesh.
+// The points of the outer edge by their direction from the centre, for the exact build's test
+// that a fill covers no other point of the outer edge. The outer edge stays a simple polygon
+// while no fill covers one, and then no fill can overlap the mesh. A fill closes a notch
+// between neighbours on the outer edge, which lies as seen from the centre within a narrow
+// range of directions holding few other points of the outer edge, however long the fill is.
 class OuterPoints {
 public:
     void build() {
         const model::TMHEAD& head = model::model_header();
         const int start = chain_step(0, head.BSTART);
+        std::vector<Entry> points;
         int p = start;
         do {
             const model::WorkPoint w = model::REDPNT(p);
-            points_.push_back(Entry{p, w.X, w.Y});
+            points.push_back(Entry{p, w.X, w.Y});
             p = chain_step(p, w.PNEXT);
-        } while (p != start && static_cast<int>(points_.size()) <= head.NPNT);
-        float x0 = points_[0].x, x1 = x0, y0 = points_[0].y, y1 = y0;
-        for (const Entry& e : points_) {
-            x0 = std::min(x0, e.x);
-            x1 = std::max(x1, e.x);
-            y0 = std::min(y0, e.y);
-            y1 = std::max(y1, e.y);
-        }
-        x0_ = x0;
-        y0_ = y0;
-        const double side = std::max(static_cast<double>(x1) - x0, static_cast<double>(y1) - y0);
-        n_ = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(points_.size()))));
-        cell_ = side > 0 ? side / n_ : 1.0;
-        cells_.assign(static_cast<std::size_t>(n_) * static_cast<std::size_t>(n_), {});
-        for (const Entry& e : points_) cells_[cell(column(e.x), column_y(e.y))].push_back(e);
+        } while (p != start && static_cast<int>(points.size()) <= head.NPNT);
+        sectors_.assign(std::max<std::size_t>(points.size(), 1), {});
+        for (const Entry& e : points) sectors_[sector(direction(e.x, e.y))].push_back(e);
     }
 
     void remove(int number, const model::WorkPoint& w) {
-        auto& list = cells_[cell(column(w.X), column_y(w.Y))];
+        auto& list = sectors_[sector(direction(w.X, w.Y))];
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (list[i].number == number) {
                 list[i] = list.back();
@@ -169,14 +160,11 @@ public:
     }
 
     // Some outer point other than the three lies in the closed triangle a b c (counter-clockwise).
-    // Only the cells the triangle reaches are searched, row by row: a fill is often a long
-    // sliver, whose box holds many points of the outer edge that it does not.
     bool any_in(const OuterPoint& a, const OuterPoint& b, const OuterPoint& c) const {
         const float xs[3] = {a.record.X, b.record.X, c.record.X};
         const float ys[3] = {a.record.Y, b.record.Y, c.record.Y};
         const float xmin = *std::min_element(xs, xs + 3), xmax = *std::max_element(xs, xs + 3);
         const float ymin = *std::min_element(ys, ys + 3), ymax = *std::max_element(ys, ys + 3);
-        const int r0 = column_y(ymin), r1 = column_y(ymax);
         // Each edge's side test as a linear function of the point, in double: a point is left
         // out at once only where that function is below zero by far more than its rounding
         // error, and every other point is decided exactly.
@@ -193,51 +181,32 @@ public:
             const double size = std::fabs(px * qy) + std::fabs(py * qx) + (std::fabs(B) + std::fabs(C)) * reach;
             sides[static_cast<std::size_t>(k)] = Side{px * qy - py * qx, B, C, 1e-12 * size};
         }
-        const auto clearly_outside = [&sides](float x, float y) {
+        const auto covers = [&](const Entry& e) {
+            if (e.x < xmin || e.x > xmax || e.y < ymin || e.y > ymax) return false;
             for (const Side& s : sides) {
-                if (s.A + s.B * x + s.C * y < -s.slack) return true;
+                if (s.A + s.B * e.x + s.C * e.y < -s.slack) return false;
+            }
+            if (e.number == a.number || e.number == b.number || e.number == c.number) return false;
+            return model::orientation(a.record.X, a.record.Y, b.record.X, b.record.Y, e.x, e.y) >= 0 &&
+                   model::orientation(b.record.X, b.record.Y, c.record.X, c.record.Y, e.x, e.y) >= 0 &&
+                   model::orientation(c.record.X, c.record.Y, a.record.X, a.record.Y, e.x, e.y) >= 0;
+        };
+        const auto any_in_sector = [&](std::size_t k) {
+            for (const Entry& e : sectors_[k]) {
+                if (covers(e)) return true;
             }
             return false;
         };
-        for (int r = r0; r <= r1; ++r) {
-            // The row's band, widened by half a cell each way so that rounding in the cells
-            // cannot lose a point; the triangle's extent there is that of its three edges.
-            const double lo = y0_ + (r - 0.5) * cell_;
-            const double hi = y0_ + (r + 1.5) * cell_;
-            double left = xmax;
-            double right = xmin;
-            for (int k = 0; k < 3; ++k) {
-                const double px = xs[k], py = ys[k], qx = xs[(k + 1) % 3], qy = ys[(k + 1) % 3];
-                const double ylow = std::max(lo, std::min(py, qy));
-                const double yhigh = std::min(hi, std::max(py, qy));
-                if (ylow > yhigh) continue;
-                if (py == qy) {
-                    left = std::min({left, px, qx});
-                    right = std::max({right, px, qx});
-                    continue;
-                }
-                const double slope = (qx - px) / (qy - py);
-                const double x1 = px + (ylow - py) * slope;
-                const double x2 = px + (yhigh - py) * slope;
-                left = std::min({left, x1, x2});
-                right = std::max({right, x1, x2});
+        const auto [first, last] = directions(xs, ys);
+        const std::size_t n = sectors_.size();
+        if (last - first >= n) {
+            for (std::size_t k = 0; k < n; ++k) {
+                if (any_in_sector(k)) return true;
             }
-            if (left > right) continue;
-            const int c0 = std::max(column(static_cast<float>(std::max<double>(left, xmin))) - 1, 0);
-            const int c1 = std::min(column(static_cast<float>(std::min<double>(right, xmax))) + 1, n_ - 1);
-            for (int k = c0; k <= c1; ++k) {
-                for (const Entry& e : cells_[cell(k, r)]) {
-                    // Outside the triangle's box, outside the triangle.
-                    if (e.x < xmin || e.x > xmax || e.y < ymin || e.y > ymax) continue;
-                    if (clearly_outside(e.x, e.y)) continue;
-                    if (e.number == a.number || e.number == b.number || e.number == c.number) continue;
-                    if (model::orientation(a.record.X, a.record.Y, b.record.X, b.record.Y, e.x, e.y) >= 0 &&
-                        model::orientation(b.record.X, b.record.Y, c.record.X, c.record.Y, e.x, e.y) >= 0 &&
-                        model::orientation(c.record.X, c.record.Y, a.record.X, a.record.Y, e.x, e.y) >= 0) {
-                        return true;
-                    }
-                }
-            }
+            return false;
+        }
+        for (std::size_t k = first; k <= last; ++k) {
+            if (any_in_sector(k % n)) return true;
         }
         return false;
     }
@@ -247,19 +216,48 @@ private:
         int number;
         float x, y;
     };
-    std::vector<Entry> points_;
-    std::vector<std::vector<Entry>> cells_;
-    float x0_ = 0, y0_ = 0;
-    double cell_ = 1;
-    int n_ = 1;
+    std::vector<std::vector<Entry>> sectors_;  // by direction from the centre, equal angles each
 
-    int index(float v, float origin) const {
-        return std::clamp(static_cast<int>((v - static_cast<double>(origin)) / cell_), 0, n_ - 1);
+    static double direction(float x, float y) { return std::atan2(static_cast<double>(y), static_cast<double>(x)); }
+
+    std::size_t sector(double angle) const {
+        constexpr double turn = 6.283185307179586;
+        const double share = (angle + turn / 2) / turn;
+        const auto n = static_cast<long>(sectors_.size());
+        return static_cast<std::size_t>(std::clamp(static_cast<long>(share * static_cast<double>(n)), 0L, n - 1));
     }
-    int column(float x) const { return index(x, x0_); }
-    int column_y(float y) const { return index(y, y0_); }
-    std::size_t cell(int col, int row) const {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(n_) + static_cast<std::size_t>(col);
+
+    // The sectors first..last (counted on past the last sector, to be taken modulo their
+    // number) that hold every direction from the centre to a point of the closed triangle, one
+    // more on each side against rounding; all of them (last - first at least their number) when
+    // the triangle surrounds or touches the centre or is seen across half a turn or more.
+    std::pair<std::size_t, std::size_t> directions(const float* xs, const float* ys) const {
+        const std::size_t n = sectors_.size();
+        const std::pair<std::size_t, std::size_t> all{0, n};
+        for (int k = 0; k < 3; ++k) {
+            // The centre strictly on the outer side of one edge of the counter-clockwise triangle.
+            const int next = (k + 1) % 3;
+            if (model::orientation(xs[k], ys[k], xs[next], ys[next], 0.0f, 0.0f) < 0) {
+                std::array<double, 3> angle{direction(xs[0], ys[0]), direction(xs[1], ys[1]), direction(xs[2], ys[2])};
+                std::sort(angle.begin(), angle.end());
+                constexpr double turn = 6.283185307179586;
+                // The triangle is seen within the arc that leaves out the widest gap between
+                // its corners' directions.
+                const std::array<double, 3> gap{angle[1] - angle[0], angle[2] - angle[1], angle[0] + turn - angle[2]};
+                const std::size_t widest = static_cast<std::size_t>(std::max_element(gap.begin(), gap.end()) - gap.begin());
+                if (gap[widest] <= turn / 2 + 1e-9) return all;
+                const double from = angle[(widest + 1) % 3];
+                const std::size_t first = sector(from) + n - 1;  // one sector before, kept positive
+                std::size_t span = 0;
+                for (std::size_t j = (widest + 1) % 3, steps = 0; steps < 2; ++steps, j = (j + 1) % 3) {
+                    const std::size_t to = sector(angle[(j + 1) % 3]);
+                    const std::size_t at = sector(angle[j]);
+                    span += (to + n - at) % n;
+                }
+                return {first, first + span + 2};
+            }
+        }
+        return all;
     }
 };
 

@@ -51,19 +51,22 @@ bool NOTOPT(const PointXYZ& PA, const PointXYZ& PB, const PointXYZ& PC, const Po
 // Plan distance from P to the line L1-L2 and the foot of the perpendicular (its Z along the
 // line); returns ONSEG, the foot lying on the segment. A line shorter than 0.001 gives false
 // and leaves DIST and FOOT as they were.
+// The distance from a point to a line, from the point's plan distances A and B to the line's
+// ends and the line's length L (at least 0.001): the formula of PDIST.
+inline float line_distance(float A, float B, float L) {
+    // Position of the foot of the perpendicular along the line, from its first end.
+    const float T = (A * A + L * L - B * B) / (2.0f * L);
+    return T > A ? 0.0f : std::sqrt(std::fabs(T * T - A * A));
+}
+
 inline bool PDIST(const PointXYZ& P, const PointXYZ& L1, const PointXYZ& L2, float& DIST, PointXYZ& FOOT) {
     const float L = model::DIST2(L1[0], L1[1], L2[0], L2[1]);
     if (L < 0.001f) return false;
     const float A = model::DIST2(P[0], P[1], L1[0], L1[1]);
     const float B = model::DIST2(P[0], P[1], L2[0], L2[1]);
-    // Position of the foot of the perpendicular along L1 to L2.
     const float T = (A * A + L * L - B * B) / (2.0f * L);
     const bool ONSEG = 0.0f <= T && T <= L;
-    if (T > A) {
-        DIST = 0.0f;
-    } else {
-        DIST = std::sqrt(std::fabs(T * T - A * A));
-    }
+    DIST = line_distance(A, B, L);
     for (std::size_t k = 0; k < 3; ++k) FOOT[k] = L1[k] + (T / L) * (L2[k] - L1[k]);
     return ONSEG;
 }
