@@ -29,7 +29,6 @@ char at(const std::string& card, int column) {
 
 bool is_separator(char c) { return c == chars.chars[0] || c == chars.chars[1]; }
 bool is_comment(char c) { return c == chars.chars[2]; }
-bool is_digit(char c) { return c >= chars.chars[5] && c <= chars.chars[6]; }
 
 std::string_view keyword(int k) {
     const int first = state.KEYBEG[static_cast<std::size_t>(k)];
@@ -116,7 +115,8 @@ Card DRDCRD(int maximum) {
             card.command = state.NKEYP1 - 1;
             return card;
         }
-        const bool too_long = ENDSTR(line) > kColumns;
+        const int last = ENDSTR(line);
+        const bool too_long = last > kColumns;
         read.assign(line, 0, std::min<std::size_t>(line.size(), kColumns));
         read.resize(kColumns, ' ');
         if (state.LSTSW) {
@@ -128,7 +128,7 @@ Card DRDCRD(int maximum) {
         if (too_long) ERROR(kLongCardMessage, "DRDCRD", trim(line), 0.0f, 0);
         // The fields are read from the card without its trailing blanks: every routine reads a
         // column past the text as a blank, so the scans end where the text does.
-        upper_text.assign(read, 0, ENDSTR(read));
+        upper_text.assign(read, 0, static_cast<std::size_t>(too_long ? ENDSTR(read) : last));
         if (program().reader_upper_case) {
             for (char& c : upper_text) {
                 if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
@@ -251,24 +251,31 @@ Number decode(const std::string& card, int position, int end) {
         n.bad_column = column;
         return n;
     };
-    if (at(card, position) == chars.chars[3]) {
+    // The field's characters, read straight from the text where it holds them.
+    const char* text = card.data();
+    const int length = static_cast<int>(card.size());
+    const auto column = [&](int c) { return c >= 1 && c <= length ? text[c - 1] : ' '; };
+    const char plus = chars.chars[3], minus = chars.chars[4], zero = chars.chars[5], nine = chars.chars[6],
+               point = chars.chars[7];
+    const auto digit = [&](char c) { return c >= zero && c <= nine; };
+    if (column(position) == plus) {
         ++position;
-    } else if (at(card, position) == chars.chars[4]) {
+    } else if (column(position) == minus) {
         sign = -1;
         ++position;
     }
     while (position <= end) {
-        const char c = at(card, position);
-        if (c == chars.chars[7]) break;
-        if (!is_digit(c)) return fail(position);
+        const char c = column(position);
+        if (c == point) break;
+        if (!digit(c)) return fail(position);
         value = value * Real(10) + Real(c - '0');
         ++position;
     }
     while (position < end) {
         ++position;
         scale = scale * Real(0.1);
-        const char c = at(card, position);
-        if (!is_digit(c)) return fail(position);
+        const char c = column(position);
+        if (!digit(c)) return fail(position);
         value = value + Real(c - '0') * scale;
     }
     n.value = static_cast<double>(sign * value);

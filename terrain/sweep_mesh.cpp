@@ -91,17 +91,38 @@ void order_exactly() {
     for (int n = 1; n <= NPNT; ++n) old[static_cast<std::size_t>(n)] = model::REDPNT(n);
     const model::WorkPoint reference = old[2];
     std::vector<int> order;
-    for (int n = 2; n <= NPNT; ++n) order.push_back(n);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    std::vector<int> quarter(static_cast<std::size_t>(NPNT) + 1, 0);
+    for (int n = 2; n <= NPNT; ++n) {
+        order.push_back(n);
+        quarter[static_cast<std::size_t>(n)] = turn_class(reference, old[static_cast<std::size_t>(n)]);
+    }
+    const auto before = [&](int a, int b) {
+        const int cp = quarter[static_cast<std::size_t>(a)];
+        const int cq = quarter[static_cast<std::size_t>(b)];
+        if (cp != cq) return cp < cq;
         const model::WorkPoint& p = old[static_cast<std::size_t>(a)];
         const model::WorkPoint& q = old[static_cast<std::size_t>(b)];
-        const int cp = turn_class(reference, p);
-        const int cq = turn_class(reference, q);
-        if (cp != cq) return cp < cq;
         const int side = model::orientation(0.0f, 0.0f, p.X, p.Y, q.X, q.Y);
         if (side != 0) return side > 0;
         return along_ray(p) < along_ray(q);
-    });
+    };
+    // The rounded angles leave few points out of order, and those near their places: a
+    // stable insertion sort puts them there in little more than one comparison a point, and
+    // a full stable sort takes over (from the same order) if they are many.
+    std::vector<int> sorted = order;
+    long moves = 0;
+    const long budget = 16L * static_cast<long>(order.size());
+    for (std::size_t i = 1; i < sorted.size() && moves <= budget; ++i) {
+        const int n = sorted[i];
+        std::size_t j = i;
+        for (; j > 0 && before(n, sorted[j - 1]) && moves <= budget; --j, ++moves) sorted[j] = sorted[j - 1];
+        sorted[j] = n;
+    }
+    if (moves <= budget) {
+        order = std::move(sorted);
+    } else {
+        std::stable_sort(order.begin(), order.end(), before);
+    }
     std::vector<int> renumbered(static_cast<std::size_t>(NPNT) + 1, 0);
     renumbered[1] = 1;
     bool moved = false;
