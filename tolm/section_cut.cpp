@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "model/boundary_inside.hpp"
 #include "model/mesh_operations.hpp"
@@ -158,53 +159,135 @@ Step FINDNX(P3 q, int current, int previous) {
     return step;
 }
 
-// The plan extents of all triangles, so that the full search reads only the triangles whose
-// extent holds the point.
-const std::vector<std::array<float, 4>>& boxes() {
-    auto& b = triangle_boxes().boxes;
+// The plan extents of all triangles and the grid of them (XSBOX), so that a search for the
+// triangles that can hold a point reads only those whose extent holds it.
+const XSBOX& box_grid() {
+    XSBOX& g = triangle_boxes();
     const int count = model::model_header().NTRI;
-    if (static_cast<int>(b.size()) == count) return b;
-    b.clear();
+    if (static_cast<int>(g.boxes.size()) == count && !g.first.empty()) return g;
+    g = XSBOX{};
+    bool finite = true;
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     for (int t = 1; t <= count; ++t) {
         const Corners k = corners(load(t));
-        b.push_back({std::min({k.a.x, k.b.x, k.c.x}), std::max({k.a.x, k.b.x, k.c.x}),
-                     std::min({k.a.y, k.b.y, k.c.y}), std::max({k.a.y, k.b.y, k.c.y})});
+        const std::array<float, 4> b{std::min({k.a.x, k.b.x, k.c.x}), std::max({k.a.x, k.b.x, k.c.x}),
+                                     std::min({k.a.y, k.b.y, k.c.y}), std::max({k.a.y, k.b.y, k.c.y})};
+        g.boxes.push_back(b);
+        for (const float v : b) finite = finite && std::isfinite(v);
+        if (!finite) continue;
+        const float lo_x = b[0] - box_tolerance, hi_x = b[1] + box_tolerance;
+        const float lo_y = b[2] - box_tolerance, hi_y = b[3] + box_tolerance;
+        if (t == 1) {
+            x0 = lo_x, x1 = hi_x, y0 = lo_y, y1 = hi_y;
+        } else {
+            x0 = std::min(x0, lo_x), x1 = std::max(x1, hi_x), y0 = std::min(y0, lo_y), y1 = std::max(y1, hi_y);
+        }
     }
-    return b;
+    // Without finite extents (a damaged model) every triangle is searched, in one cell.
+    const double side = std::max(double(x1) - x0, double(y1) - y0);
+    const int n = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(std::max(count, 1)))));
+    g.x0 = x0;
+    g.y0 = y0;
+    g.cell = finite && side > 0 ? side / n : 1.0;
+    g.columns = finite ? std::clamp(static_cast<int>((double(x1) - x0) / g.cell) + 1, 1, n + 1) : 1;
+    g.rows = finite ? std::clamp(static_cast<int>((double(y1) - y0) / g.cell) + 1, 1, n + 1) : 1;
+    const auto column = [&g](float v) { return std::clamp(static_cast<int>((double(v) - g.x0) / g.cell), 0, g.columns - 1); };
+    const auto row = [&g](float v) { return std::clamp(static_cast<int>((double(v) - g.y0) / g.cell), 0, g.rows - 1); };
+    const auto cells = [&](int t, auto&& f) {
+        const auto& b = g.boxes[static_cast<std::size_t>(t - 1)];
+        const int c0 = finite ? column(b[0] - box_tolerance) : 0, c1 = finite ? column(b[1] + box_tolerance) : 0;
+        const int r0 = finite ? row(b[2] - box_tolerance) : 0, r1 = finite ? row(b[3] + box_tolerance) : 0;
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) f(r * g.columns + c);
+        }
+    };
+    g.first.assign(static_cast<std::size_t>(g.columns) * static_cast<std::size_t>(g.rows) + 1, 0);
+    for (int t = 1; t <= count; ++t) cells(t, [&g](int c) { ++g.first[static_cast<std::size_t>(c) + 1]; });
+    for (std::size_t c = 1; c < g.first.size(); ++c) g.first[c] += g.first[c - 1];
+    std::vector<int> fill(g.first.begin(), g.first.end() - 1);
+    g.members.resize(static_cast<std::size_t>(g.first.back()));
+    for (int t = 1; t <= count; ++t) {
+        cells(t, [&](int c) { g.members[static_cast<std::size_t>(fill[static_cast<std::size_t>(c)]++)] = static_cast<int16_t>(t); });
+    }
+    if (!finite) g.x0 = g.y0 = -std::numeric_limits<double>::infinity();
+    return g;
+}
+
+// The triangles whose extent, widened by the slack of the point-in-triangle test, holds q, in
+// increasing number: every triangle that can hold q by either test. f(t, TB) is called for each
+// and returns true to stop.
+template <typename Visit>
+void triangles_near(P3 q, float slack, Visit&& f) {
+    const XSBOX& g = box_grid();
+    const auto near = [&](int t) {
+        const auto& e = g.boxes[static_cast<std::size_t>(t - 1)];
+        return !(q.x < e[0] - slack || q.x > e[1] + slack || q.y < e[2] - slack || q.y > e[3] + slack);
+    };
+    if (!std::isfinite(g.x0) || !std::isfinite(q.x) || !std::isfinite(q.y)) {
+        // Extents or a point that are not numbers: every triangle is looked at.
+        for (int t = 1; t <= static_cast<int>(g.boxes.size()); ++t) {
+            if (near(t) && f(t, load(t))) return;
+        }
+        return;
+    }
+    const double cx = (double(q.x) - g.x0) / g.cell, cy = (double(q.y) - g.y0) / g.cell;
+    // Outside the grid no widened extent holds q.
+    if (!(cx >= 0 && cy >= 0 && cx < g.columns && cy < g.rows)) return;
+    const std::size_t cell = static_cast<std::size_t>(cy) * static_cast<std::size_t>(g.columns) + static_cast<std::size_t>(cx);
+    for (int i = g.first[cell]; i < g.first[cell + 1]; ++i) {
+        const int t = g.members[static_cast<std::size_t>(i)];
+        if (near(t) && f(t, load(t))) return;
+    }
 }
 
 // Every triangle in turn: the point location of last resort.
 bool search_all(P3 q) {
-    const auto& extent = boxes();
-    const int count = static_cast<int>(extent.size());
-    for (int t = 1; t <= count; ++t) {
-        // The point-in-triangle test's own extent test, made without reading the triangle.
-        const auto& e = extent[static_cast<std::size_t>(t - 1)];
-        if (q.x < e[0] - box_tolerance || q.x > e[1] + box_tolerance || q.y < e[2] - box_tolerance ||
-            q.y > e[3] + box_tolerance) {
-            continue;
-        }
-        const model::TriangleBuffer TB = load(t);
+    bool found = false;
+    triangles_near(q, box_tolerance, [&](int, const model::TriangleBuffer& TB) {
         const Corners k = corners(TB);
         // In a needle-thin triangle the single-precision test can miss a point that lies in it.
         if (LINTST(q, k.a, k.b, k.c) || holds_exactly(TB, q)) {
             current_triangle() = TB;
             PUTXPT(on_plane(k, q));
-            return true;
+            found = true;
         }
-    }
-    return false;
+        return found;
+    });
+    return found;
 }
 
 // The first triangle that holds q by the exact test, 0 when none does.
 int exact_holder(P3 q) {
-    const auto& extent = boxes();
-    for (int t = 1; t <= static_cast<int>(extent.size()); ++t) {
-        const auto& e = extent[static_cast<std::size_t>(t - 1)];
-        if (q.x < e[0] || q.x > e[1] || q.y < e[2] || q.y > e[3]) continue;
-        if (holds_exactly(load(t), q)) return t;
-    }
-    return 0;
+    int holder = 0;
+    triangles_near(q, 0.0f, [&](int t, const model::TriangleBuffer& TB) {
+        if (holds_exactly(TB, q)) holder = t;
+        return holder != 0;
+    });
+    return holder;
+}
+
+// Where the point location must end, found from the triangles near q: nowhere, when no triangle
+// can hold q by either test; in one triangle, when exactly one holds it by the single-precision
+// test and no other by the exact one, for then every way the walk from the centre and the
+// search of last resort can take ends there; otherwise unsure, and the walk must be made.
+enum class Location { none, one, unsure };
+
+Location locate(P3 q, int& holder) {
+    int inside = 0;
+    bool other = false;
+    triangles_near(q, box_tolerance, [&](int t, const model::TriangleBuffer& TB) {
+        const Corners k = corners(TB);
+        const bool in = LINTST(q, k.a, k.b, k.c);
+        if (in) {
+            ++inside;
+            holder = t;
+        } else if (holds_exactly(TB, q)) {
+            other = true;
+        }
+        return inside > 1 || other;
+    });
+    if (inside == 0 && !other) return Location::none;
+    return inside == 1 && !other ? Location::one : Location::unsure;
 }
 
 // Walks the outer edge once around for the crossing of l-r nearest l.
@@ -344,6 +427,20 @@ Around AROUND(int v, P3 l, P3 r, int start, float& best) {
 }
 
 bool LOCTRI(P3 q) {
+    // Where the triangles near q settle it, the walk is not needed to find its end.
+    int holder = 0;
+    switch (locate(q, holder)) {
+        case Location::none:
+            return false;
+        case Location::one: {
+            const model::TriangleBuffer TB = load(holder);
+            current_triangle() = TB;
+            PUTXPT(on_plane(corners(TB), q));
+            return true;
+        }
+        case Location::unsure:
+            break;
+    }
     const P3 centre{0, 0, 0};
     float best = distance(q, centre);
     const Around a = AROUND(1, centre, q, 0, best);

@@ -106,12 +106,6 @@ bool LWSID(P2 a, P2 b, P2 p) {
     return p.y >= std::min(a.y, b.y) && p.y <= std::max(a.y, b.y);
 }
 
-P3 GETCRD(int point) {
-    model::PointRecord record;
-    model::GETPNT(point, record);
-    return P3{record.X, record.Y, record.Z};
-}
-
 bool LPINTR(P3 q, const model::TriangleBuffer& TB) {
     return LINTST(q, GETCRD(TB(2)), GETCRD(TB(3)), GETCRD(TB(4)));
 }

@@ -53,7 +53,11 @@ bool LEQ3(P3 p, P3 q);
 bool LWSID(P2 a, P2 b, P2 p);
 
 // A model point's coordinates.
-P3 GETCRD(int point);
+inline P3 GETCRD(int point) {
+    model::PointRecord record;
+    model::GETPNT(point, record);
+    return P3{record.X, record.Y, record.Z};
+}
 
 // q inside the triangle of the buffer.
 bool LPINTR(P3 q, const model::TriangleBuffer& TB);

@@ -90,10 +90,15 @@ struct XSPNTS {
     std::array<float, section_limit> elevations{};  // absolute
 };
 
-// Plan extent of every model triangle (min x, max x, min y, max y), made when the point
-// location first has to search the whole model; empty until then.
+// Plan extent of every model triangle (min x, max x, min y, max y), and the triangles whose
+// extent, widened by the point-in-triangle test's slack, reaches each cell of a grid over the
+// model, in increasing number: made when the point location first needs them.
 struct XSBOX {
     std::vector<std::array<float, 4>> boxes;
+    double x0 = 0, y0 = 0, cell = 1;    // the grid's corner and cell size
+    int columns = 0, rows = 0;
+    std::vector<int> first;             // cell c's triangles: members[first[c] .. first[c + 1])
+    std::vector<int16_t> members;
 };
 
 TLUNIT& units();
