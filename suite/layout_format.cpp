@@ -19,26 +19,21 @@ std::string fmt_I(long long value, int width) {
 
 namespace {
 
-// The fixed-point text of `value` with `decimals` decimals, as printf's %.*f writes it: the
-// exact binary value rounded to the nearest, an exact half to even, and a minus sign on every
-// negative value (also one that rounds to zero, and -0). Below 2^34 with up to 9 decimals it is
-// worked out in integers; otherwise by the standard library's conversion. Returns the length
-// written, 0 when the text does not fit the buffer.
-std::size_t fixed_text(double value, int decimals, char* buffer, std::size_t size) {
-    constexpr uint64_t powers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+constexpr uint64_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
+// |value| x 10^decimals rounded to the nearest integer, an exact half to even, worked out in
+// integers from the binary value; false when the value is 2^34 or more or decimals more than 9.
+bool scaled_units(double value, int decimals, uint64_t& units) {
     const auto bits = std::bit_cast<uint64_t>(value);
     const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
     const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
     // |value| = mantissa x 2^-k exactly.
     const uint64_t mantissa = biased == 0 ? fraction : fraction | (uint64_t{1} << 52);
     const int k = biased == 0 ? 1074 : 1075 - biased;
-    if (decimals > 9 || k < 19) {
-        const auto [end, error] = std::to_chars(buffer, buffer + size, value, std::chars_format::fixed, decimals);
-        return error == std::errc() ? static_cast<std::size_t>(end - buffer) : 0;
-    }
-    // units = |value| x 10^decimals rounded; below 2^34 x 10^9, so it fits 64 bits.
-    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * powers[decimals];
-    uint64_t units = 0;
+    if (decimals > 9 || k < 19) return false;
+    // Below 2^34 x 10^9, so it fits 64 bits.
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * powers_of_ten[decimals];
+    units = 0;
     if (k < 120) {
         const unsigned __int128 one = 1;
         const unsigned __int128 rest = scaled & ((one << k) - 1);
@@ -46,6 +41,21 @@ std::size_t fixed_text(double value, int decimals, char* buffer, std::size_t siz
         units = static_cast<uint64_t>(scaled >> k);
         if (rest > half || (rest == half && (units & 1) != 0)) ++units;
     }  // else below half a unit of 10^-9: zero
+    return true;
+}
+
+// The fixed-point text of `value` with `decimals` decimals, as printf's %.*f writes it: the
+// exact binary value rounded to the nearest, an exact half to even, and a minus sign on every
+// negative value (also one that rounds to zero, and -0). Below 2^34 with up to 9 decimals it is
+// worked out in integers; otherwise by the standard library's conversion. Returns the length
+// written, 0 when the text does not fit the buffer.
+std::size_t fixed_text(double value, int decimals, char* buffer, std::size_t size) {
+    const auto bits = std::bit_cast<uint64_t>(value);
+    uint64_t units = 0;
+    if (!scaled_units(value, decimals, units)) {
+        const auto [end, error] = std::to_chars(buffer, buffer + size, value, std::chars_format::fixed, decimals);
+        return error == std::errc() ? static_cast<std::size_t>(end - buffer) : 0;
+    }
     char digits[24];
     const auto count = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, units).ptr - digits);
     const auto d = static_cast<std::size_t>(decimals);
@@ -70,9 +80,43 @@ std::size_t fixed_text(double value, int decimals, char* buffer, std::size_t siz
 
 }  // namespace
 
-std::string fmt_F(double value, int width, int decimals) {
-    if (width <= 0) return {};
+namespace {
+
+// Fw.d appended to `out`.
+void append_F(std::string& out, double value, int width, int decimals) {
+    if (width <= 0) return;
     if (decimals < 0) decimals = 0;
+    uint64_t units = 0;
+    char field[64];
+    if (width <= static_cast<int>(sizeof field) && std::isfinite(value) && scaled_units(value, decimals, units)) {
+        // The field written from its right end: the decimals, the point, the integer digits (a
+        // zero left out when room is short), the sign, blanks. A value that shows as zero has no
+        // sign.
+        const uint64_t scale = powers_of_ten[decimals];
+        const uint64_t whole = units / scale;
+        const bool negative = std::signbit(value) && units != 0;
+        int digits = 1;
+        for (uint64_t rest = whole / 10; rest != 0; rest /= 10) ++digits;
+        const bool point = decimals > 0;
+        int length = (negative ? 1 : 0) + digits + (point ? 1 + decimals : 0);
+        const bool drop_zero = length > width && whole == 0 && point;
+        if (drop_zero) --length;
+        if (length > width) {
+            out.append(static_cast<std::size_t>(width), '*');
+            return;
+        }
+        char* p = field + width;
+        uint64_t rest = units;
+        for (int i = 0; i < decimals; ++i, rest /= 10) *--p = static_cast<char>('0' + rest % 10);
+        if (point) *--p = '.';
+        if (!drop_zero) {
+            for (int i = 0; i < digits; ++i, rest /= 10) *--p = static_cast<char>('0' + rest % 10);
+        }
+        if (negative) *--p = '-';
+        while (p > field) *--p = ' ';
+        out.append(field, static_cast<std::size_t>(width));
+        return;
+    }
     char buffer[400];
     const std::size_t length = std::isfinite(value) ? fixed_text(value, decimals, buffer, sizeof buffer) : 0;
     std::string_view text(buffer, length);
@@ -90,10 +134,20 @@ std::string fmt_F(double value, int width, int decimals) {
         }
     }
     const std::size_t shown = sign.size() + text.size();
-    if (length == 0 || static_cast<int>(shown) > width) return std::string(static_cast<std::size_t>(width), '*');
-    std::string field(static_cast<std::size_t>(width) - shown, ' ');
-    field += sign;
-    field += text;
+    if (length == 0 || static_cast<int>(shown) > width) {
+        out.append(static_cast<std::size_t>(width), '*');
+        return;
+    }
+    out.append(static_cast<std::size_t>(width) - shown, ' ');
+    out += sign;
+    out += text;
+}
+
+}  // namespace
+
+std::string fmt_F(double value, int width, int decimals) {
+    std::string field;
+    append_F(field, value, width, decimals);
     return field;
 }
 
@@ -307,8 +361,11 @@ struct Writer {
             case Item::real:
             case Item::exponent:
                 if (const auto* d = std::get_if<double>(&v)) {
-                    line() += it.kind == Item::real ? fmt_F(*d, it.width, it.decimals)
-                                                          : fmt_E(*d, it.width, it.decimals);
+                    if (it.kind == Item::real) {
+                        append_F(line(), *d, it.width, it.decimals);
+                    } else {
+                        line() += fmt_E(*d, it.width, it.decimals);
+                    }
                 } else {
                     failed = true;
                 }

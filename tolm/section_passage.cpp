@@ -40,8 +40,13 @@ Corners counter_clockwise(const model::TriangleBuffer& TB) {
     const P3 a = GETCRD(TB(2)), b = GETCRD(TB(3)), d = GETCRD(TB(4));
     const int turn = model::orientation(a.x, a.y, b.x, b.y, d.x, d.y);
     c.area = turn != 0;
-    c.slot = turn > 0 ? std::array<int, 3>{2, 3, 4} : std::array<int, 3>{2, 4, 3};
-    for (std::size_t k = 0; k < 3; ++k) c.at[k] = GETCRD(TB(c.slot[k]));
+    if (turn > 0) {
+        c.slot = {2, 3, 4};
+        c.at = {a, b, d};
+    } else {
+        c.slot = {2, 4, 3};
+        c.at = {a, d, b};
+    }
     return c;
 }
 
@@ -111,6 +116,12 @@ int enter_beyond(int V, int start, P3 l, P3 r) {
 }
 
 bool holds_exactly(const model::TriangleBuffer& TB, P3 q) {
+    // Outside the triangle's extent, outside the triangle.
+    const P3 a = GETCRD(TB(2)), b = GETCRD(TB(3)), d = GETCRD(TB(4));
+    if (q.x < std::min({a.x, b.x, d.x}) || q.x > std::max({a.x, b.x, d.x}) || q.y < std::min({a.y, b.y, d.y}) ||
+        q.y > std::max({a.y, b.y, d.y})) {
+        return false;
+    }
     const Corners c = counter_clockwise(TB);
     if (!c.area) return false;
     for (std::size_t k = 0; k < 3; ++k) {
