@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -58,6 +59,15 @@ void to_both(const std::string& line) {
 void not_available(int number) {
     ++error_count;
     to_both(" ***ERROR*** " + fmt_I(number, 4) + " from program - message not available");
+}
+
+// The layout of a catalogue message, parsed the first time it is met: a run may report the
+// same message for thousands of sections.
+const Layout& message_layout(const std::string& text) {
+    static std::map<std::string, Layout> parsed;
+    auto found = parsed.find(text);
+    if (found == parsed.end()) found = parsed.emplace(text, Layout(text)).first;
+    return found->second;
 }
 
 // The lines of message `number` as ERROR writes them, or nothing when the catalogue cannot
@@ -213,7 +223,7 @@ void ERROR(int number, std::string_view routine, std::string_view text, float re
         case 5: values.emplace_back(std::string(text)); break;
         default: break;
     }
-    const auto lines = apply_layout(layout, values);
+    const auto lines = message_layout(layout).apply(values);
     if (!lines) {
         if (!optional) catalogue_failure(number);
         not_available(number);
