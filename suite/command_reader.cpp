@@ -1,6 +1,8 @@
 #include "suite/command_reader.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "suite/environment.hpp"
 #include "suite/files.hpp"
@@ -190,6 +192,29 @@ NameMatch GTNAME(const std::string& card, int position) {
     return m;
 }
 
+namespace {
+
+// What each character is to the field scan, for the separators and field ends in use: a table
+// made again only when they change.
+constexpr uint8_t separates = 1;  // the blank and the tab
+constexpr uint8_t ends = 2;       // those, the comment mark and the comma
+const std::array<uint8_t, 256>& field_characters(char blank, char tab, char comment, char comma) {
+    static std::array<uint8_t, 256> table{};
+    static std::array<char, 4> made_for{};
+    static bool made = false;
+    const std::array<char, 4> now{blank, tab, comment, comma};
+    if (!made || now != made_for) {
+        table.fill(0);
+        for (const char c : {blank, tab}) table[static_cast<unsigned char>(c)] |= separates | ends;
+        for (const char c : {comment, comma}) table[static_cast<unsigned char>(c)] |= ends;
+        made_for = now;
+        made = true;
+    }
+    return table;
+}
+
+}  // namespace
+
 Token NXTOKN(const std::string& card, int position) {
     Token t;
     t.position = position;
@@ -198,14 +223,11 @@ Token NXTOKN(const std::string& card, int position) {
     // The four characters that end a field, read once for the scan; columns past the end of
     // the text read as blanks.
     const char blank = chars.chars[0], tab = chars.chars[1], comment = chars.chars[2], comma = chars.chars[9];
+    const std::array<uint8_t, 256>& kind = field_characters(blank, tab, comment, comma);
     const char* text = card.data();
     const int length = static_cast<int>(std::min<std::size_t>(card.size(), kColumns));
     const auto column = [&](int c) { return c >= 1 && c <= length ? text[c - 1] : ' '; };
-    while (position <= length) {
-        const char c = text[position - 1];
-        if (c != blank && c != tab) break;
-        ++position;
-    }
+    while (position <= length && (kind[static_cast<unsigned char>(text[position - 1])] & separates) != 0) ++position;
     // Past the text every column is a blank: a separator, unless the separators were changed.
     if (position > length && (blank == ' ' || tab == ' ')) position = kColumns + 1;
     while (position <= kColumns) {
@@ -221,11 +243,7 @@ Token NXTOKN(const std::string& card, int position) {
     t.none = false;
     if (first == comma) return t;
     int end = position;
-    while (end < length) {
-        const char c = text[end];
-        if (c == comment || c == blank || c == tab || c == comma) break;
-        ++end;
-    }
+    while (end < length && (kind[static_cast<unsigned char>(text[end])] & ends) == 0) ++end;
     while (end < kColumns) {
         const char c = column(end + 1);
         if (c == comment || c == blank || c == tab || c == comma) break;

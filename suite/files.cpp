@@ -71,6 +71,8 @@ struct OpenFile {
     std::vector<uint8_t> image;    // direct files and scratch files
     std::size_t pos = 0;           // next byte of a sequential image
     std::vector<uint8_t> buffer;   // one record read from a stream
+    std::vector<char> ahead;       // a text file's bytes read from its stream, not yet taken as lines
+    std::size_t ahead_pos = 0;     // the first byte of `ahead` not yet taken
     bool last_write = false;       // a stream must be repositioned between writing and reading
     int record_length = 0;
     bool dirty = false;            // an image that must be written at close
@@ -234,7 +236,11 @@ bool conflicts_with_run(const Identity& id, int except_unit) {
     }
     for (const std::string& name : program().installation_inputs) {
         const std::string path = installation_file(name);
-        if (!path.empty() && is_regular(path) && same_identity(id, identify(path))) return true;
+        struct stat st;
+        if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        // The installation file exists: an output is that file only when it exists as that very
+        // file (one that does not exist yet cannot resolve to it).
+        if (id.exists && id.dev == st.st_dev && id.ino == st.st_ino) return true;
     }
     return false;
 }
@@ -488,7 +494,11 @@ void position_for(OpenFile& f, bool writing) {
         return;
     }
     if (f.fp && f.last_write != writing) {
-        std::fseek(f.fp, 0, SEEK_CUR);
+        // Bytes read ahead for lines not yet asked for go back to the stream.
+        const auto unread = static_cast<long>(f.ahead.size() - f.ahead_pos);
+        f.ahead.clear();
+        f.ahead_pos = 0;
+        std::fseek(f.fp, -unread, SEEK_CUR);
         if (writing) {
             const long here = std::ftell(f.fp);
             if (here >= 0 && ::ftruncate(::fileno(f.fp), static_cast<off_t>(here)) != 0) {
@@ -687,33 +697,34 @@ bool read_line(int unit, std::string& line) {
     }
     if (!f.fp) io_error(f, "read");
     position_for(f, false);
-    // The programs are single-threaded: the stream is read without taking its lock for
-    // every character, and the line is gathered in a buffer of its own.
-    char buffer[256];
-    std::size_t held = 0;
-    int c;
+    // The stream is read in large blocks, and each line found in them at once.
+    constexpr std::size_t block = 65536;
+    const auto fill = [&f]() {
+        if (f.ahead_pos < f.ahead.size()) return true;
+        f.ahead.resize(block);
+        f.ahead.resize(std::fread(f.ahead.data(), 1, block, f.fp));
+        f.ahead_pos = 0;
+        return !f.ahead.empty();
+    };
     bool any = false;
     bool complete = false;
-    while ((c = getc_unlocked(f.fp)) != EOF) {
+    while (!complete && fill()) {
         any = true;
-        if (c == '\n') {
-            complete = true;
-            break;
-        }
-        if (c == '\r') {
-            // A carriage return ends the line too, alone or before a line feed.
-            const int next = getc_unlocked(f.fp);
-            if (next != '\n' && next != EOF) std::ungetc(next, f.fp);
-            complete = true;
-            break;
-        }
-        if (held == sizeof buffer) {
-            line.append(buffer, held);
-            held = 0;
-        }
-        buffer[held++] = static_cast<char>(c);
+        const char* from = f.ahead.data() + f.ahead_pos;
+        const char* end = f.ahead.data() + f.ahead.size();
+        // The line ends at its first line feed, or at a carriage return before it.
+        const auto n = static_cast<std::size_t>(end - from);
+        const char* feed = static_cast<const char*>(std::memchr(from, '\n', n));
+        const char* back = static_cast<const char*>(std::memchr(from, '\r', feed ? static_cast<std::size_t>(feed - from) : n));
+        const char* stop = back ? back : feed ? feed : end;
+        line.append(from, static_cast<std::size_t>(stop - from));
+        f.ahead_pos = static_cast<std::size_t>(stop - f.ahead.data());
+        if (stop == end) continue;
+        complete = true;
+        ++f.ahead_pos;
+        // A carriage return ends the line too, alone or before a line feed.
+        if (*stop == '\r' && fill() && f.ahead[f.ahead_pos] == '\n') ++f.ahead_pos;
     }
-    line.append(buffer, held);
     if (!any) return false;
     f.line_complete = complete;
     ++f.lines;
@@ -827,6 +838,8 @@ void rewind_file(int unit) {
     } else if (f.fp) {
         if (std::fflush(f.fp) != 0 && f.output) write_failed(f, error_or(EIO), "FLWRIT");
         std::rewind(f.fp);
+        f.ahead.clear();
+        f.ahead_pos = 0;
         f.last_write = false;
     }
 }
