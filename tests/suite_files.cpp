@@ -12,6 +12,13 @@ namespace {
 
 using FileFixture = SuiteTest;
 
+// A record of one 16-bit word.
+struct Word {
+    int16_t v = 0;
+    static constexpr std::size_t size = 2;
+    template <class Self, class Codec> static void fields(Self& r, Codec& c) { c(r.v); }
+};
+
 TEST_F(FileFixture, SequentialRecordsAreFramedByTheirLength) {
     ASSERT_FALSE(suite::BFOPEN(8, "SEQ.DAT", 0, true));
     suite::write_record(8, std::vector<uint8_t>{1, 2, 3});
@@ -78,6 +85,62 @@ TEST_F(FileFixture, DirectAccessRecords) {
     ASSERT_FALSE(suite::DAOPEN(12, "M.TRI", 4, false));
     ASSERT_TRUE(suite::read_direct(12, 1, r));
     EXPECT_EQ(r[0], 9);
+}
+
+TEST_F(FileFixture, TypedRecordsFollowTheFileAsItGrowsAndCloses) {
+    ASSERT_FALSE(suite::DAOPEN(12, "W.DAT", 2, true));
+    suite::DirectFile<Word> writer(12);
+    suite::DirectFile<Word> reader(12);  // made before the file grows
+    Word w{};
+    EXPECT_FALSE(reader.read(1, w));
+    writer.write(3, Word{7});
+    writer.write(1, Word{5});
+    ASSERT_TRUE(reader.read(3, w));
+    EXPECT_EQ(w.v, 7);
+    EXPECT_EQ(reader.get(2).v, 0);  // the gap reads as zeros
+    EXPECT_FALSE(reader.read(4, w));
+    EXPECT_FALSE(reader.read(0, w));
+    EXPECT_EQ(reader.count(), 3);
+    ASSERT_FALSE(suite::FLCLOS(12, "W.DAT", false));
+    EXPECT_EQ(read_bytes(dir / "W.DAT"), (std::vector<uint8_t>{5, 0, 0, 0, 7, 0}));
+    // Closed, the unit holds no records for a view made while it was open.
+    EXPECT_THROW(reader.read(1, w), suite::ProgramStop);
+    // Opened again, with another record length: the view looks again and refuses it.
+    ASSERT_FALSE(suite::DAOPEN(12, "W.DAT", 3, false));
+    EXPECT_THROW(reader.read(1, w), suite::ProgramStop);
+}
+
+TEST_F(FileFixture, TextLinesAcrossTheStreamsBlocks) {
+    // Text is read from the stream in blocks of 64 KiB: lines must come out the same wherever
+    // the blocks end, also inside a line end of two characters.
+    constexpr std::size_t block = 65536;
+    const std::string longest(block + 10, 'x');            // a line longer than a block
+    const std::string fill(block - 1 - longest.size() % block - 1, 'y');  // CR LF across the next boundary
+    const std::string text = longest + "\n" + fill + "\r\n" + "after\r" + std::string(block, 'z') + "\rlast";
+    write_file(dir / "LONG.TXT", text);
+    ASSERT_FALSE(suite::TXOPEN(7, "LONG.TXT", false));
+    std::string line;
+    ASSERT_TRUE(suite::read_line(7, line));
+    EXPECT_EQ(line, longest);
+    ASSERT_TRUE(suite::read_line(7, line));
+    EXPECT_EQ(line, fill);
+    ASSERT_TRUE(suite::read_line(7, line));
+    EXPECT_EQ(line, "after");
+    ASSERT_TRUE(suite::read_line(7, line));
+    EXPECT_EQ(line, std::string(block, 'z'));
+    EXPECT_TRUE(suite::last_line_complete(7));
+    ASSERT_TRUE(suite::read_line(7, line));
+    EXPECT_EQ(line, "last");
+    EXPECT_FALSE(suite::last_line_complete(7));  // cut short: no line end
+    EXPECT_FALSE(suite::read_line(7, line));
+    EXPECT_EQ(suite::lines_read(7), 5);
+    // A rewind starts again at the first line; a line written after one read follows it.
+    suite::rewind_file(7);
+    ASSERT_TRUE(suite::read_line(7, line));
+    EXPECT_EQ(line, longest);
+    suite::write_line(7, "end");
+    suite::FLCLOS(7, "LONG.TXT", false);
+    EXPECT_EQ(read_file(dir / "LONG.TXT"), longest + "\nend\n");
 }
 
 TEST_F(FileFixture, OpeningAsNewReplacesAndOldNeedsAFile) {

@@ -104,6 +104,32 @@ TEST_F(Cut, BothEndsInsideGiveEndsAndCrossingsInOrder) {
     EXPECT_EQ(screen.find("REPORTED BY"), std::string::npos) << screen;
 }
 
+TEST_F(Cut, SectionsStartWhereverTheyLieInTheModel) {
+    // Left ends at every model point, at the middle of every edge and inside every triangle
+    // of the 5 x 5 grid, each section 1 m long to the right: the first point is the left end
+    // on the model's plane, however the triangle holding it was found.
+    open_grid(5, 10.0f);
+    std::vector<P2> starts;
+    for (float y = -20; y <= 20; y += 5) {
+        for (float x = -20; x < 20; x += 5) starts.push_back({x, y});  // points and edge middles
+    }
+    for (float y = -17; y < 20; y += 10) {
+        for (float x = -17; x < 20; x += 10) {
+            starts.push_back({x + 5, y});  // below the cell's diagonal
+            starts.push_back({x, y + 5});  // above it
+        }
+    }
+    for (const P2 left : starts) {
+        const P2 right{left.x + 1, left.y};
+        ASSERT_TRUE(cut({left.x + 0.5f, left.y}, left, right)) << left.x << "," << left.y << screen;
+        ASSERT_GE(points.size(), 2u) << left.x << "," << left.y;
+        EXPECT_NEAR(points.front().offset, -0.5f, 1e-4) << left.x << "," << left.y;
+        EXPECT_NEAR(points.front().elevation, ground(left.x, left.y), 1e-3) << left.x << "," << left.y;
+        EXPECT_NEAR(points.back().offset, 0.5f, 1e-4) << left.x << "," << left.y;
+        EXPECT_EQ(screen.find("REPORTED BY"), std::string::npos) << left.x << "," << left.y << screen;
+    }
+}
+
 TEST_F(Cut, StartOutsideTheModelEntersThroughTheOuterEdge) {
     open_grid(5, 10.0f);
     ASSERT_TRUE(cut({0, 4}, {-25, 4}, {15, 4}, 1234.56f));
