@@ -138,34 +138,45 @@ extern RecordFile<WorkPoint> work_file;
 
 inline int16_t raise_count(int16_t count, int N) { return static_cast<int16_t>(count > N ? count : N); }
 
+// Writes record N of a model file and raises its count to N; refuses a number no record can
+// have with message too_many (past 32767) or 282.
+template <class R>
+void put_record(RecordFile<R>& file, int unit, int16_t& count, int N, const R& record, int too_many,
+                const char* routine) {
+    if (N < 1 || N > highest_number) [[unlikely]] refuse_number(N, too_many, routine);
+    file.on(unit).write(N, record);
+    count = raise_count(count, N);
+}
+
+// Reads record N of a model file when 1 <= N <= count; otherwise `record` stays as it was.
+template <class R>
+void get_record(RecordFile<R>& file, int unit, int count, int N, R& record) {
+    if (N < 1 || N > count) return;
+    file.on(unit).read(N, record);
+}
+
 }  // namespace detail
 
 // Point file access (file PNTHDL). PUTPNT writes record N and raises NPNT to N. GETPNT reads
 // record N only when 1 <= N <= NPNT and otherwise leaves `point` as it was. A number past
 // 32767 cannot be stored: PUTPNT refuses it with a severe message.
 inline void PUTPNT(int N, const PointRecord& point) {
-    if (N < 1 || N > highest_number) [[unlikely]] detail::refuse_number(N, 280, "PUTPNT");
     TMHEAD& head = model_header();
-    detail::point_file.on(head.PNTHDL).write(N, point);
-    head.NPNT = detail::raise_count(head.NPNT, N);
+    detail::put_record(detail::point_file, head.PNTHDL, head.NPNT, N, point, 280, "PUTPNT");
 }
 inline void GETPNT(int N, PointRecord& point) {
     const TMHEAD& head = model_header();
-    if (N < 1 || N > head.NPNT) return;
-    detail::point_file.on(head.PNTHDL).read(N, point);
+    detail::get_record(detail::point_file, head.PNTHDL, head.NPNT, N, point);
 }
 
 // Triangle file access (file TRIHDL), the same way with NTRI.
 inline void PUTTRI(int N, const TriangleRecord& triangle) {
-    if (N < 1 || N > highest_number) [[unlikely]] detail::refuse_number(N, 281, "PUTTRI");
     TMHEAD& head = model_header();
-    detail::triangle_file.on(head.TRIHDL).write(N, triangle);
-    head.NTRI = detail::raise_count(head.NTRI, N);
+    detail::put_record(detail::triangle_file, head.TRIHDL, head.NTRI, N, triangle, 281, "PUTTRI");
 }
 inline void GETTRI(int N, TriangleRecord& triangle) {
     const TMHEAD& head = model_header();
-    if (N < 1 || N > head.NTRI) return;
-    detail::triangle_file.on(head.TRIHDL).read(N, triangle);
+    detail::get_record(detail::triangle_file, head.TRIHDL, head.NTRI, N, triangle);
 }
 
 // Work point file access (file PNTHDL while it holds the work point file); no range check and
