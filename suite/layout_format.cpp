@@ -2,32 +2,56 @@
 
 #include <cmath>
 #include <cstdio>
-#include <memory>
+#include <cstdlib>
 
 namespace suite {
+
+namespace {
+
+std::string stars(int width) { return std::string(static_cast<std::size_t>(width), '*'); }
+
+// Right-aligns a formatted number in its field. The leading zero before the point is optional
+// and goes first when room is short; a number that still does not fit gives asterisks.
+std::string right_aligned(std::string text, int width) {
+    if (static_cast<int>(text.size()) > width) {
+        if (text.rfind("0.", 0) == 0) text.erase(0, 1);
+        else if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
+    }
+    if (static_cast<int>(text.size()) > width) return stars(width);
+    return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+}
+
+}  // namespace
 
 std::string fmt_I(long long value, int width) {
     if (width <= 0) return {};
     std::string digits = std::to_string(value);
-    if (static_cast<int>(digits.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
+    if (static_cast<int>(digits.size()) > width) return stars(width);
     return std::string(static_cast<std::size_t>(width) - digits.size(), ' ') + digits;
 }
 
 std::string fmt_F(double value, int width, int decimals) {
     if (width <= 0) return {};
-    if (!std::isfinite(value)) return std::string(static_cast<std::size_t>(width), '*');
+    if (!std::isfinite(value)) return stars(width);
     if (decimals < 0) decimals = 0;
-    char buffer[400];
-    const int n = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    if (n < 0 || n >= static_cast<int>(sizeof buffer)) return std::string(static_cast<std::size_t>(width), '*');
-    std::string text(buffer, static_cast<std::size_t>(n));
-    if (static_cast<int>(text.size()) > width) {
-        // The leading zero before the point is optional and goes first when room is short.
-        if (text.rfind("0.", 0) == 0) text.erase(0, 1);
-        else if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
+    // The common short number is made in place; a long one only when it can fit its field.
+    char small[64];
+    const int n = std::snprintf(small, sizeof small, "%.*f", decimals, value);
+    if (n < 0 || n > width + 1) return stars(width);
+    std::string text;
+    if (n < static_cast<int>(sizeof small)) {
+        text.assign(small, static_cast<std::size_t>(n));
+    } else {
+        text.assign(static_cast<std::size_t>(n) + 1, '\0');
+        std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
+        text.resize(static_cast<std::size_t>(n));
     }
-    if (static_cast<int>(text.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
-    return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+    return right_aligned(std::move(text), width);
+}
+
+bool fits_F(double value, int width, int decimals, int blanks) {
+    const std::string text = fmt_F(value, width, decimals);
+    return text.find('*') == std::string::npos && text.find_first_not_of(' ') >= static_cast<std::size_t>(blanks);
 }
 
 std::string fmt_A(std::string_view text, int width) {
@@ -41,31 +65,29 @@ namespace {
 // Ew.d: 0.ddddE+xx, right-aligned.
 std::string fmt_E(double value, int width, int decimals) {
     if (width <= 0) return {};
-    if (!std::isfinite(value) || decimals < 0) return std::string(static_cast<std::size_t>(width), '*');
+    // At least ".E+xx" and the decimals: a narrower field shows asterisks at once.
+    if (!std::isfinite(value) || decimals < 0 || decimals + 5 > width) return stars(width);
     std::string text;
     if (value == 0.0) {
         text = "0." + std::string(static_cast<std::size_t>(decimals), '0') + "E+00";
     } else {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.*e", decimals > 0 ? decimals - 1 : 0, std::fabs(value));
-        // buffer is d.ddde±xx: shift the point one place left.
-        std::string s(buffer);
+        // d.ddde±xx from printf, with room for every digit asked for and a three-digit exponent.
+        std::string s(static_cast<std::size_t>(decimals) + 32, '\0');
+        const int n = std::snprintf(s.data(), s.size(), "%.*e", decimals > 0 ? decimals - 1 : 0, std::fabs(value));
+        if (n < 0 || static_cast<std::size_t>(n) >= s.size()) return stars(width);
+        s.resize(static_cast<std::size_t>(n));
         const std::size_t e = s.find('e');
-        std::string mantissa = s.substr(0, e);
-        int exponent = std::atoi(s.c_str() + e + 1) + 1;
+        if (e == std::string::npos) return stars(width);
+        // Shift the point one place left: the exponent grows by one.
+        const int exponent = std::atoi(s.c_str() + e + 1) + 1;
         std::string digits;
-        for (char c : mantissa) if (c != '.') digits += c;
+        for (char c : s.substr(0, e)) if (c != '.') digits += c;
         digits.resize(static_cast<std::size_t>(decimals), '0');
         char exp_text[16];
         std::snprintf(exp_text, sizeof exp_text, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
         text = std::string(value < 0 ? "-" : "") + "0." + digits + exp_text;
     }
-    if (static_cast<int>(text.size()) > width) {
-        if (text.rfind("0.", 0) == 0) text.erase(0, 1);
-        else if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
-    }
-    if (static_cast<int>(text.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
-    return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+    return right_aligned(std::move(text), width);
 }
 
 struct Item {
@@ -80,6 +102,9 @@ struct Item {
 class Parser {
 public:
     explicit Parser(std::string_view s) : s_(s) {}
+
+    // Groups may nest this deep; deeper nesting is refused rather than recursed into.
+    static constexpr int deepest_group = 16;
 
     bool parse(std::vector<Item>& out) {
         skip_blanks();
@@ -166,7 +191,8 @@ private:
             } else if (c == '(') {
                 ++pos_;
                 it.kind = Item::group;
-                if (!parse_list(it.items)) return false;
+                if (++depth_ > deepest_group || !parse_list(it.items)) return false;
+                --depth_;
             } else if (c == 'A' || c == 'a') {
                 ++pos_;
                 it.kind = Item::text;
@@ -190,26 +216,50 @@ private:
 
     std::string_view s_;
     std::size_t pos_ = 0;
+    int depth_ = 0;
 };
+
+// Nested repeat counts multiply: 99999(99999(99999X)) would ask for 10^15 columns. The
+// writer stops, and the layout counts as one that cannot be applied, past either budget.
+constexpr std::size_t most_characters = 10000;  // written in all, every line counted
+constexpr std::size_t most_items = 100000;      // items applied, each repetition counted
 
 struct Writer {
     const std::vector<LayoutValue>& values;
     std::size_t next = 0;
     std::vector<std::string> lines{std::string()};
+    std::size_t characters = 0;
+    std::size_t items = 0;
     bool failed = false;
     bool finished = false;  // values ran out at a value descriptor
 
-    void run(const std::vector<Item>& items) {
-        for (const Item& it : items) {
+    void run(const std::vector<Item>& list) {
+        for (const Item& it : list) {
             if (failed || finished) return;
             for (int r = 0; r < it.repeat && !failed && !finished; ++r) one(it);
         }
     }
 
+    void put(std::string_view text) {
+        characters += text.size();
+        if (characters > most_characters) {
+            failed = true;
+            return;
+        }
+        lines.back() += text;
+    }
+
     void one(const Item& it) {
+        if (++items > most_items) {
+            failed = true;
+            return;
+        }
         switch (it.kind) {
-            case Item::literal: lines.back() += it.literal_text; return;
-            case Item::skip: lines.back().append(static_cast<std::size_t>(it.width), ' '); return;
+            case Item::literal: put(it.literal_text); return;
+            case Item::skip:
+                if (static_cast<std::size_t>(it.width) > most_characters) failed = true;
+                else put(std::string(static_cast<std::size_t>(it.width), ' '));
+                return;
             case Item::slash: lines.emplace_back(); return;
             case Item::group: run(it.items); return;
             default: break;
@@ -218,23 +268,26 @@ struct Writer {
             finished = true;
             return;
         }
+        if (it.width > static_cast<int>(most_characters)) {
+            failed = true;
+            return;
+        }
         const LayoutValue& v = values[next++];
         switch (it.kind) {
             case Item::integer:
-                if (const auto* i = std::get_if<long long>(&v)) lines.back() += fmt_I(*i, it.width);
+                if (const auto* i = std::get_if<long long>(&v)) put(fmt_I(*i, it.width));
                 else failed = true;
                 return;
             case Item::real:
             case Item::exponent:
                 if (const auto* d = std::get_if<double>(&v)) {
-                    lines.back() += it.kind == Item::real ? fmt_F(*d, it.width, it.decimals)
-                                                          : fmt_E(*d, it.width, it.decimals);
+                    put(it.kind == Item::real ? fmt_F(*d, it.width, it.decimals) : fmt_E(*d, it.width, it.decimals));
                 } else {
                     failed = true;
                 }
                 return;
             case Item::text:
-                if (const auto* s = std::get_if<std::string>(&v)) lines.back() += it.width < 0 ? *s : fmt_A(*s, it.width);
+                if (const auto* s = std::get_if<std::string>(&v)) put(it.width < 0 ? *s : fmt_A(*s, it.width));
                 else failed = true;
                 return;
             default: return;
