@@ -240,7 +240,7 @@ TEST_F(StandardsTest, DialogueAsksAgainUntilAFileIsRead) {
     for (const auto& l : lines)
         if (l == " What is the name of the FORMAT file ? ") ++prompts;
     EXPECT_EQ(prompts, 3);
-    EXPECT_NE(screen.find("could not open the FORMAT file missing.fmt"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("could not open FORMAT file missing.fmt"), std::string::npos) << screen;
     EXPECT_NE(screen.find("GETSTD"), std::string::npos);
     EXPECT_NE(screen.find("is not 257"), std::string::npos);
 }

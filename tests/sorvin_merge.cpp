@@ -218,3 +218,30 @@ TEST(Merger, RejectedLineEndsTheSection) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace testing_support;
+
+// With another number of keywords the end of a file would not read as END: SORVIN wrote
+// message 131 without end (5 lines) or spun silently (3 lines).
+TEST(MergerStartUp, KeywordFileOfAnotherLengthEndsTheRun) {
+    for (const char* keywords : {"FINISH\nEXIST\n*\nEND\nSTOP\n", "FINISH\nEXIST\n*\n"}) {
+        TempDir dir;
+        write_file(dir / "SORVIN.CMD", keywords);
+        write_file(dir / "first.sec", "EXIST 100\n");
+        write_file(dir / "second.sec", "");
+        const RunResult r = run_program("sorvin", dir.path(), "first.sec\nsecond.sec\nmerged.sec\n");
+        EXPECT_NE(r.status, 0) << keywords;
+        EXPECT_NE(r.output.find(" ***SEVERE** keyword file does not hold the expected commands: SORVIN.CMD\n"
+                                " **REPORTED BY** SORVIN\n"),
+                  std::string::npos)
+            << r.output;
+        // Before any question is asked, and without the normal end.
+        EXPECT_EQ(r.output.find("SORVIN input file #1"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("NORMALLY"), std::string::npos) << r.output;
+        EXPECT_FALSE(std::filesystem::exists(dir / "merged.sec"));
+    }
+}
+
+}  // namespace

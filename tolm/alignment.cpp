@@ -27,7 +27,6 @@ constexpr float least_radius = 0.001f;
 // Keyword files: lines each must hold, so that the end of the file reads as the phase's end.
 constexpr int phase1_keywords = 11;
 constexpr int phase2_keywords = 10;
-constexpr int keyword_file_wrong = 214;
 
 constexpr int interval_not_positive = 240;
 constexpr int straight_without_length = 241;
@@ -74,11 +73,7 @@ void report(int number, const char* routine, const char* text, float real = 0.0f
 void load_vocabulary(const char* name, int keywords) {
     const TLUNIT& u = units();
     suite::CMNDIN(u.screen, u.vocabulary, name);
-    // Another count of keywords would make the end of the file read as some other command.
-    if (suite::parser_state().NKEYP1 != keywords + 1) {
-        suite::ERROR(keyword_file_wrong, "RDXNPT", name, 0.0f, 0);
-        suite::stop_abnormally();
-    }
+    suite::check_vocabulary(keywords, "RDXNPT", name);
 }
 
 [[noreturn]] void stop_card() {
