@@ -7,6 +7,7 @@
 
 #include "suite/files.hpp"
 #include "suite/layout_format.hpp"
+#include "suite/messages.hpp"
 #include "tolm/tolm_state.hpp"
 
 namespace tolm {
@@ -14,6 +15,7 @@ namespace tolm {
 namespace {
 
 constexpr int pairs_per_line = 3;
+constexpr int section_too_wide = 302;
 
 // A value that shows as zero with two decimals is written as zero, never as "-0.00".
 // The test is made on the value as written: -0.005f is just above -0.005 and would show as
@@ -21,6 +23,22 @@ constexpr int pairs_per_line = 3;
 double shown(float value) {
     const double v = static_cast<double>(value);
     return std::fabs(v) < 0.005 ? 0.0 : v;
+}
+
+// Whether the section can be written so that it reads back: no field of asterisks, and a
+// blank before every number that follows another number on its line. The station follows
+// the label and the first offset of a continuation line follows blanks, so they may fill
+// their fields.
+bool fits_its_columns(const XSPNTS& s) {
+    if (!suite::fits_F(shown(section_line().station), 10, 2)) return false;
+    for (int i = 0; i < s.count; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const bool after_blanks = i >= pairs_per_line && i % pairs_per_line == 0;
+        if (!suite::fits_F(shown(s.offsets[k]), 10, 2, after_blanks ? 0 : 1) ||
+            !suite::fits_F(shown(s.elevations[k]), 10, 2, 1))
+            return false;
+    }
+    return true;
 }
 
 void write_layout(const char* layout, const std::vector<suite::LayoutValue>& values) {
@@ -33,6 +51,10 @@ void write_layout(const char* layout, const std::vector<suite::LayoutValue>& val
 
 void WRTSEC() {
     const XSPNTS& s = section_points();
+    if (!fits_its_columns(s)) {
+        suite::ERROR(section_too_wide, "WRTSEC", " ", section_line().station, 0);
+        return;
+    }
     const std::string label = alignment().finish ? "FINISH  " : "EXIST   ";
     std::vector<suite::LayoutValue> values{label, shown(section_line().station)};
     const int count = s.count;
