@@ -30,6 +30,7 @@ constexpr int phase2_keywords = 10;
 
 constexpr int interval_not_positive = 240;
 constexpr int straight_without_length = 241;
+constexpr int too_many_sections_message = 303;
 
 enum Phase1 {
     cmd_reference = 1,
@@ -92,12 +93,20 @@ float model_x(double x) { return static_cast<float>(x - model::model_header().X0
 float model_y(double y) { return static_cast<float>(y - model::model_header().Y0); }
 
 // Cuts the straight to the end point held in the alignment, refusing one without length.
+// An element that would give more sections than any alignment needs is refused.
+bool refused_as_too_long(float end_station, const char* routine, const char* keyword) {
+    if (!too_many_sections(end_station)) return false;
+    report(too_many_sections_message, routine, keyword);
+    return true;
+}
+
 Outcome straight(const char* routine, const char* keyword) {
     ALNREC& a = alignment();
     if (!(DIST2(a.x, a.y, a.end_x, a.end_y) > 0.0f)) {
         report(straight_without_length, routine, keyword);
         return Outcome{true, false};
     }
+    if (refused_as_too_long(a.end_station, routine, keyword)) return Outcome{true, false};
     return Outcome{false, PRCLIN()};
 }
 
@@ -183,7 +192,9 @@ Outcome curve(const suite::Card& card, float sense, const char* routine, const c
         angle_first = 2;
     }
     const float delta = angle_from(card, angle_first);
-    a.end_station = a.station + delta * radius;
+    const float end_station = a.station + delta * radius;
+    if (refused_as_too_long(end_station, routine, keyword)) return Outcome{true, false};
+    a.end_station = end_station;
     const float phi0 = std::atan2(a.y - cy, a.x - cx);
     const float phi1 = phi0 + sense * delta;
     const P2 end = TRVRSE(cx, cy, radius, phi1);
@@ -435,6 +446,7 @@ Outcome INVERS(const suite::Card& card) {
         report(straight_without_length, "INVERS", "INVERSE");
         return Outcome{true, false};
     }
+    if (refused_as_too_long(a.station + length, "INVERS", "INVERSE")) return Outcome{true, false};
     a.end_x = x;
     a.end_y = y;
     a.end_station = a.station + length;
