@@ -206,14 +206,10 @@ bool decode(std::span<const uint8_t> record, Standards& s) {
     return r.finite();
 }
 
-// The next record, or false at end of file and on a badly framed record (which the file
-// layer would otherwise treat as an input/output error ending the run).
+// The next record, or false at end of file and on a badly framed record, which makes the
+// file one to refuse rather than an input/output error ending the run.
 bool next_record(int unit, std::vector<uint8_t>& data) {
-    try {
-        return suite::read_record(unit, data);
-    } catch (const suite::ProgramStop&) {
-        return false;
-    }
+    return suite::read_framed_record(unit, data) == suite::RecordRead::record;
 }
 
 }  // namespace

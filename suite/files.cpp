@@ -273,32 +273,55 @@ void write_record(int unit, std::span<const uint8_t> data) {
         io_error(f, "record write");
 }
 
-bool read_record(int unit, std::vector<uint8_t>& data) {
+namespace {
+
+// Reads one framed record; `problem` names what is wrong with a torn one.
+RecordRead framed_record(int unit, std::vector<uint8_t>& data, const char*& problem) {
     data.clear();
     OpenFile& f = require(unit, "read");
     if (f.kind != Kind::sequential || !f.fp) io_error(f, "record read");
     position_for(f, false);
+    // Short reads are the file's end unless the stream reports an error.
+    auto torn = [&](const char* what) {
+        if (std::ferror(f.fp)) io_error(f, "read");
+        problem = what;
+        return RecordRead::torn;
+    };
     uint8_t head[4];
     const std::size_t got = std::fread(head, 1, 4, f.fp);
-    if (got == 0) return false;
-    if (got != 4) io_error(f, "truncated record");
+    if (got == 0) return std::ferror(f.fp) ? torn("read") : RecordRead::end;
+    if (got != 4) return torn("truncated record");
     const uint32_t length = RecordReader(head).u32();
-    if (length < 8) io_error(f, "bad record length");
+    if (length < 8) return torn("bad record length");
     // A corrupt length must not make us allocate beyond what the file holds.
     if (length > (1u << 20)) {
         const long here = std::ftell(f.fp);
         std::fseek(f.fp, 0, SEEK_END);
         const long size = std::ftell(f.fp);
         std::fseek(f.fp, here, SEEK_SET);
-        if (size - here < static_cast<long>(length) - 4) io_error(f, "truncated record");
+        if (size - here < static_cast<long>(length) - 4) return torn("truncated record");
     }
     data.resize(length - 8);
     uint8_t tail[4];
     if ((!data.empty() && std::fread(data.data(), 1, data.size(), f.fp) != data.size()) ||
         std::fread(tail, 1, 4, f.fp) != 4)
-        io_error(f, "truncated record");
-    if (RecordReader(tail).u32() != length) io_error(f, "record lengths do not match");
-    return true;
+        return torn("truncated record");
+    if (RecordReader(tail).u32() != length) return torn("record lengths do not match");
+    return RecordRead::record;
+}
+
+}  // namespace
+
+bool read_record(int unit, std::vector<uint8_t>& data) {
+    const char* problem = "";
+    const RecordRead r = framed_record(unit, data, problem);
+    if (r == RecordRead::torn) io_error(*find(unit), problem);
+    return r == RecordRead::record;
+}
+
+RecordRead read_framed_record(int unit, std::vector<uint8_t>& data) {
+    const char* problem = "";
+    return framed_record(unit, data, problem);
 }
 
 void rewind_file(int unit) {

@@ -40,6 +40,11 @@ void write_line(int unit, std::string_view line);
 // does not match the leading one stops the program with a read-error message.
 void write_record(int unit, std::span<const uint8_t> data);
 bool read_record(int unit, std::vector<uint8_t>& data);
+// read_record for a reader that refuses a badly framed file itself: a length or a record cut
+// short by the end of the file, or a trailing length that does not match, gives `torn`
+// instead of stopping the program. Any other read error still stops it.
+enum class RecordRead { record, end, torn };
+RecordRead read_framed_record(int unit, std::vector<uint8_t>& data);
 void rewind_file(int unit);
 
 // Fixed-length-record files, records counted from 1. Records are held in memory and written
