@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int pairs_per_line = 3;
 constexpr int section_too_wide = 302;
+constexpr int offsets_decrease = 305;
 
 // A value that shows as zero with two decimals is written as zero, never as "-0.00".
 // The test is made on the value as written: -0.005f is just above -0.005 and would show as
@@ -41,6 +43,18 @@ bool fits_its_columns(const XSPNTS& s) {
     return true;
 }
 
+// Whether the offsets, as written, never decrease: a reader refuses the section otherwise.
+// They do only where the model's triangles overlap, and the cut walks back through them.
+bool offsets_increase(const XSPNTS& s) {
+    double previous = -std::numeric_limits<double>::infinity();
+    for (int i = 0; i < s.count; ++i) {
+        const double offset = std::stod(suite::fmt_F(shown(s.offsets[static_cast<std::size_t>(i)]), 10, 2));
+        if (offset < previous) return false;
+        previous = offset;
+    }
+    return true;
+}
+
 void write_layout(const char* layout, const std::vector<suite::LayoutValue>& values) {
     const auto lines = suite::apply_layout(layout, values);
     if (!lines) return;
@@ -53,6 +67,10 @@ void WRTSEC() {
     const XSPNTS& s = section_points();
     if (!fits_its_columns(s)) {
         suite::ERROR(section_too_wide, "WRTSEC", " ", section_line().station, 0);
+        return;
+    }
+    if (!offsets_increase(s)) {
+        suite::ERROR(offsets_decrease, "WRTSEC", " ", section_line().station, 0);
         return;
     }
     const std::string label = alignment().finish ? "FINISH  " : "EXIST   ";
