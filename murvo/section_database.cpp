@@ -66,10 +66,13 @@ bool read_section(int record, const char* routine) {
     s.has_finish = in.flag();
 
     // The database comes from outside the suite: no count may reach past its table.
-    const bool points = limit_count(s.existing_count, MAX_SECTION_POINTS) |
-                        limit_count(s.finish_count, MAX_SECTION_POINTS);
-    const bool ditches = limit_count(s.left_ditch.count, MAX_DITCH_POINTS) |
-                         limit_count(s.right_ditch.count, MAX_DITCH_POINTS);
+    // Every count is limited, so none of the calls may be skipped.
+    const bool existing_limited = limit_count(s.existing_count, MAX_SECTION_POINTS);
+    const bool finish_limited = limit_count(s.finish_count, MAX_SECTION_POINTS);
+    const bool left_limited = limit_count(s.left_ditch.count, MAX_DITCH_POINTS);
+    const bool right_limited = limit_count(s.right_ditch.count, MAX_DITCH_POINTS);
+    const bool points = existing_limited || finish_limited;
+    const bool ditches = left_limited || right_limited;
     bool rows = false;
     for (SlopeTable* t : {&s.left_fill, &s.left_cut, &s.right_fill, &s.right_cut}) {
         rows = limit_count(t->rows, MAX_SLOPE_ROWS) || rows;
