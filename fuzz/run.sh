@@ -4,6 +4,8 @@
 # first time) and grows from run to run; a crash, hang or sanitizer report leaves the input in
 # BUILD/fuzz-artifacts/<target>/ and makes the run fail.
 # Usage: run.sh BUILD SECONDS [TARGET...]
+# FUZZ_JOBS sets how many targets run at once; FUZZ_FLAGS adds libFuzzer flags (for instance
+# "-fork=2 -ignore_crashes=1" to go on after a finding).
 set -uo pipefail
 build=$1 seconds=$2
 shift 2
@@ -32,15 +34,18 @@ seed() {  # copies the seeds of target $1 into its corpus, once
     [ -n "$(ls -A "$corpus")" ] || printf '\n' > "$corpus/empty"
 }
 
-fuzz_one() {  # runs target $1 for the set time
-    local name=$1
+fuzz_one() {  # runs target $1 for the set time, an input taking at most $2 seconds
+    local name=$1 timeout=$2
     local corpus="$build/fuzz-corpus/$name" artifacts="$build/fuzz-artifacts/$name/" log="$build/fuzz-logs/$name.log"
     mkdir -p "$artifacts" "$(dirname "$log")"
-    "$build/fuzz/$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
-        -artifact_prefix="$artifacts" "$corpus" >"$log" 2>&1
+    # shellcheck disable=SC2086
+    "$build/fuzz/$name" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$artifacts" ${FUZZ_FLAGS:-} "$corpus" >"$log" 2>&1
     local status=$?
     local runs
-    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$')
+    # With -fork the inputs are counted on the progress lines.
+    [ -n "$runs" ] || runs=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#')
     if [ $status -eq 0 ]; then
         echo "fuzz $name: ${seconds} s, $runs inputs, nothing found"
     else
@@ -51,18 +56,20 @@ fuzz_one() {  # runs target $1 for the set time
 }
 
 targets=()
-while read -r name patterns; do
+declare -A timeouts
+while read -r name timeout patterns; do
     [ -z "$name" ] && continue
     if [ $# -gt 0 ] && [[ " $* " != *" $name "* ]]; then continue; fi
     # shellcheck disable=SC2086
     seed "$name" "$build/fuzz-corpus/$name" $patterns
     targets+=("$name")
+    timeouts[$name]=$timeout
 done <"$list"
 
 failed=0
 running=0
 for name in "${targets[@]}"; do
-    fuzz_one "$name" &
+    fuzz_one "$name" "${timeouts[$name]}" &
     running=$((running + 1))
     if [ $running -ge "$jobs" ]; then
         wait -n || failed=1
