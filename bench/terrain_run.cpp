@@ -1,7 +1,10 @@
-// The whole TERRAIN run on 16,000 scattered points (or the count given as the first argument)
-// with a few paths and closed contours, in-process, with the time of every stage. The second
-// argument, when given, is the side of the square survey in metres (default 5,000); a third
-// argument "plain" leaves the paths and contours out.
+// The whole TERRAIN run on scattered points with a few paths and closed contours, in-process,
+// with the time of every stage. The first argument is the number of survey points (default
+// 15,500 with the lines, 16,000 without: forcing the lines adds about 500 points, so either way
+// the model holds about 16,000, and 16,000 survey points with the lines would pass the model's
+// limit of 32,767 triangles). The second argument, when given, is the side of the square survey
+// in metres (default 5,000); a third argument "plain" leaves the paths and contours out.
+// Exits non-zero when the run does not end normally.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -21,61 +24,16 @@
 #include "terrain/terrain_state.hpp"
 #include "bench/bench_support.hpp"
 
-namespace {
-
-void write_input(const std::filesystem::path& path, int count, double side, bool lines) {
-    std::ofstream out(path);
-    uint32_t seed = 2024;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return double((seed >> 8) % 1000000) / 1000000.0;
-    };
-    char line[96];
-    for (int i = 0; i < count; ++i) {
-        const double x = 500000 + next() * side, y = 4000000 + next() * side;
-        const double z = 100 + 0.01 * (x - 500000) + 5 * next();
-        std::snprintf(line, sizeof line, "%s %.3f %.3f %.3f\n", i % 3 == 0 ? "POINTS" : "*", x, y, z);
-        out << line;
-    }
-    // Five break lines across the survey, each of four points.
-    for (int p = 0; lines && p < 5; ++p) {
-        const double y0 = 4000000 + side * (0.1 + 0.18 * p);
-        for (int k = 0; k < 4; ++k) {
-            const double x = 500000 + side * (0.05 + 0.3 * k);
-            std::snprintf(line, sizeof line, "%s %.3f %.3f %.3f\n", k == 0 ? "PATH" : "*", x,
-                          y0 + side * 0.05 * (k % 2), 100 + 0.01 * side * (0.05 + 0.3 * k));
-            out << line;
-        }
-    }
-    // Three closed contours of 24 points.
-    for (int c = 0; lines && c < 3; ++c) {
-        const double cx = 500000 + side * (0.25 + 0.25 * c), cy = 4000000 + side * 0.5;
-        const double r = side * 0.1;
-        for (int k = 0; k < 24; ++k) {
-            const double a = 2 * M_PI * k / 24;
-            if (k == 0) {
-                std::snprintf(line, sizeof line, "CONTOUR %.3f %.3f %.1f\n", cx + r, cy, 110.0 + c);
-            } else {
-                std::snprintf(line, sizeof line, "* %.3f %.3f\n", cx + r * std::cos(a), cy + r * std::sin(a));
-            }
-            out << line;
-        }
-        out << "CLOSE\n";
-    }
-    out << "BUILD_MODEL\n";
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
-    const int count = argc > 1 ? std::atoi(argv[1]) : 16000;
+    const bool lines = !(argc > 3 && std::string(argv[3]) == "plain");
+    const int count = argc > 1 ? std::atoi(argv[1]) : (lines ? 15500 : 16000);
     const double side = argc > 2 ? std::atof(argv[2]) : 5000;
     const fs::path dir = fs::temp_directory_path() / ("bench_terrain_run." + std::to_string(::getpid()));
     fs::create_directories(dir);
     fs::current_path(dir);
-    const bool lines = !(argc > 3 && std::string(argv[3]) == "plain");
-    write_input(dir / "input.cmd", count, side, lines);
+    const auto points = bench::scattered_points(count, side);
+    bench::write_command_file(dir / "input.cmd", points, lines ? bench::lines_over(points) : "");
     setenv("EARTHWORK_DATA", EARTHWORK_DATA_DIR, 1);
 
     std::string screen;

@@ -1,6 +1,9 @@
-// Cuts 1,000 sections of 100 m across a model of 16,000 scattered points, as TOLM does after
-// its dialogue, and reports the time of the two reading phases and of the cut. The model is
-// built first by the terrain program.
+// Cuts 10,000 sections (or the count given as the first argument) across a model of 16,000
+// scattered points, as TOLM does after its dialogue, and reports the time of the two reading
+// phases and of the cut. The sections are 100 m long, on a diagonal alignment of 4,000 m well
+// inside the survey; with the second argument "outside" they are 200 m long on an alignment
+// running north 20 m west of the survey, so every section starts outside the model. The model
+// is built first by the terrain program. Exits non-zero when a run fails or a section is missing.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,25 +27,33 @@ namespace {
 constexpr int point_count = 16000;
 
 
-// 1,001 stations 4 m apart along a diagonal alignment well inside the survey, 50 m each side.
-void write_alignment(const std::filesystem::path& path) {
+// count + 1 stations along 4,000 m.
+void write_alignment(const std::filesystem::path& path, int count, bool outside) {
     std::ofstream out(path);
-    if (std::getenv("BENCH_OUTSIDE")) {
-        out << "REFERENCE 0 499980 4000500\nINTERVAL 4\nEXTENT 50 150\nEXIST\nNE 4000 0\nEND\n";
+    char interval[64];
+    std::snprintf(interval, sizeof interval, "INTERVAL %.6f\n", 4000.0 / count);
+    if (outside) {
+        out << "REFERENCE 0 499980 4000500\n" << interval << "EXTENT 50 150\nEXIST\nNE 4000 0\nEND\n";
         return;
     }
-    out << "REFERENCE 0 501000 4001000\nINTERVAL 4\nEXTENT 50 50\nEXIST\nNE 4000 60\nEND\n";
+    out << "REFERENCE 0 501000 4001000\n" << interval << "EXTENT 50 50\nEXIST\nNE 4000 60\nEND\n";
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     namespace fs = std::filesystem;
+    const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const bool outside = argc > 2 && std::string(argv[2]) == "outside";
+    if (count < 1) {
+        std::fprintf(stderr, "usage: bench_tolm_sections [SECTIONS] [outside]\n");
+        return 2;
+    }
     const fs::path dir = fs::temp_directory_path() / ("bench_tolm_sections." + std::to_string(::getpid()));
     fs::create_directories(dir);
     fs::current_path(dir);
     bench::write_scattered_points(dir / "input.cmd", point_count);
-    write_alignment(dir / "road.tlm");
+    write_alignment(dir / "road.tlm", count, outside);
 
     auto start = std::chrono::steady_clock::now();
     const std::string terrain = std::string(EARTHWORK_BIN_DIR) + "/terrain";
@@ -83,8 +94,9 @@ int main() {
     int sections = 0;
     std::ifstream in(dir / "road.xs");
     for (std::string line; std::getline(in, line);) sections += line.rfind("EXIST", 0) == 0;
-    std::printf("sections written %d\n", sections);
-    if (!screen.empty()) std::fputs(screen.c_str(), stdout);
+    std::printf("sections written %d of %d\n", sections, count + 1);
+    if (!outside && !screen.empty()) std::fputs(screen.c_str(), stdout);
+    if (sections != count + 1) status = status ? status : 1;
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(dir);
     return status;

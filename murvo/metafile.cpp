@@ -16,21 +16,20 @@ MFSTAT fresh_state() {
 
 MFSTAT state = fresh_state();
 
-constexpr uint16_t BEGIN_METAFILE = 0x8001;
-constexpr uint16_t END_METAFILE = 0x8100;
-constexpr uint16_t EXTENT = 0x8203;
-constexpr uint16_t MESSAGE_NO_PAUSE = 0x8600;
-constexpr uint16_t MESSAGE_WITH_PAUSE = 0x8700;
-constexpr uint16_t BEGIN_PICTURE = 0x9001;
-constexpr uint16_t END_PICTURE = 0x9100;
-constexpr uint16_t DRAWING_2D = 0xA000;
-constexpr uint16_t MARKER = 0xA401;
-constexpr uint16_t TEXT = 0xB000;
-constexpr uint16_t CHARACTER_SIZE = 0xB202;
-constexpr uint16_t CHARACTER_UP = 0xB403;
-constexpr uint16_t CHARACTER_SPACING = 0xB601;
-constexpr uint16_t PEN = 0xC501;
-constexpr uint16_t DRAW_BIT = 0x8000;
+using plotfile::Code;
+using plotfile::fixed_header;
+
+constexpr uint16_t BEGIN_METAFILE = fixed_header(Code::begin_metafile);
+constexpr uint16_t END_METAFILE = fixed_header(Code::end_metafile);
+constexpr uint16_t EXTENT = fixed_header(Code::extent);
+constexpr uint16_t BEGIN_PICTURE = fixed_header(Code::begin_picture);
+constexpr uint16_t END_PICTURE = fixed_header(Code::end_picture);
+constexpr uint16_t DRAWING_2D = fixed_header(Code::drawing_2d);
+constexpr uint16_t MARKER = fixed_header(Code::marker);
+constexpr uint16_t CHARACTER_SIZE = fixed_header(Code::character_size);
+constexpr uint16_t CHARACTER_UP = fixed_header(Code::character_up);
+constexpr uint16_t CHARACTER_SPACING = fixed_header(Code::character_spacing);
+constexpr uint16_t PEN = fixed_header(Code::pen);
 
 uint16_t word(int16_t value) { return static_cast<uint16_t>(value); }
 
@@ -48,13 +47,13 @@ void element(std::initializer_list<uint16_t> words) {
 
 // Header with the parameter count, then the character count and the characters two a word,
 // the first of each pair in the high byte.
-void text_element(uint16_t code, std::string_view text) {
+void text_element(Code code, std::string_view text) {
     const int n = static_cast<int>(text.size());
-    if (n < 1 || n > 255) return;
-    const int parameters = (n + 1) / 2 + 1;
+    if (n < 1 || n > plotfile::LONGEST_TEXT) return;
+    const int parameters = plotfile::text_parameters(n);
     std::vector<uint16_t> w;
     w.reserve(static_cast<std::size_t>(parameters) + 1);
-    w.push_back(static_cast<uint16_t>(code | parameters));
+    w.push_back(plotfile::header(code, parameters));
     w.push_back(static_cast<uint16_t>(n));
     for (int i = 0; i < n; i += 2) {
         const auto high = static_cast<uint8_t>(text[static_cast<std::size_t>(i)]);
@@ -72,7 +71,7 @@ MFSTAT& mfstat() { return state; }
 void reset_metafile() { state = fresh_state(); }
 
 int16_t metafile_coordinate(float fraction) {
-    const float v = fraction * 32767.0f;
+    const float v = fraction * plotfile::COORDINATE_SCALE;
     if (std::isnan(v)) return 0;
     if (v >= 32767.0f) return 32767;
     if (v <= -32767.0f) return -32767;
@@ -159,12 +158,12 @@ void MFCLOS() {
 void MFMOV2(float x, float y) { element({position_word(x), position_word(y)}); }
 
 void MFDRW2(float x, float y) {
-    element({position_word(x), static_cast<uint16_t>(position_word(y) | DRAW_BIT)});
+    element({position_word(x), static_cast<uint16_t>(position_word(y) | plotfile::DRAW_BIT)});
 }
 
-void MFTEXT(std::string_view text) { text_element(TEXT, text); }
-void MFMWOP(std::string_view text) { text_element(MESSAGE_NO_PAUSE, text); }
-void MFMWIP(std::string_view text) { text_element(MESSAGE_WITH_PAUSE, text); }
+void MFTEXT(std::string_view text) { text_element(Code::text, text); }
+void MFMWOP(std::string_view text) { text_element(Code::message, text); }
+void MFMWIP(std::string_view text) { text_element(Code::message_pause, text); }
 
 void MFOMRK(int16_t marker) { element({MARKER, word(marker)}); }
 void MFPEN(int16_t pen) { element({PEN, word(pen)}); }

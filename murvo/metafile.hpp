@@ -1,18 +1,18 @@
 #pragma once
-// The plot metafile: 16-bit words in framed records of exactly 360 words (720 bytes). A word
-// with bit 15 set is an element header (code in bits 8-14, parameter count in bits 0-7); a word
-// with bit 15 clear begins a coordinate pair. No element straddles two records; the rest of a
-// record is filled with the filler element 0x8400. Positions and lengths are given as fractions
-// of the coordinate range and written as fraction x 32767.
+// The plot metafile writer. The words and element codes are those of plotfile/element_codes.hpp;
+// no element straddles two records, and the rest of a record is filled with the filler element.
+// Positions and lengths are given as fractions of the coordinate range.
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "plotfile/element_codes.hpp"
+
 namespace murvo {
 
-inline constexpr int METAFILE_RECORD_WORDS = 360;
-inline constexpr uint16_t METAFILE_FILLER = 0x8400;
+inline constexpr int METAFILE_RECORD_WORDS = plotfile::RECORD_WORDS;
+inline constexpr uint16_t METAFILE_FILLER = plotfile::FILLER;
 
 struct MFSTAT {
     int16_t used = 0;                 // words in the buffer, 0 to 360

@@ -225,7 +225,7 @@ Number decode(const std::string& card, int position, int end) {
     auto fail = [&](int column) {
         n.value = 0;
         n.error = true;
-        MRKERR(state.MSGNUM, column, end, card);
+        n.bad_column = column;
         return n;
     };
     if (at(card, position) == chars.chars[3]) {
@@ -257,9 +257,15 @@ Number decode(const std::string& card, int position, int end) {
 
 }  // namespace
 
-Number DCRKNM(const std::string& card, int position, int end) {
+Number decode_field(const std::string& card, int position, int end) {
     return program().reader_single_precision ? decode<float>(card, position, end)
                                              : decode<double>(card, position, end);
+}
+
+Number DCRKNM(const std::string& card, int position, int end) {
+    const Number n = decode_field(card, position, end);
+    if (n.error) MRKERR(state.MSGNUM, n.bad_column, end, card);
+    return n;
 }
 
 void MRKERR(int number, int first, int last, const std::string& card) {

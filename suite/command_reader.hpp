@@ -9,7 +9,7 @@
 namespace suite {
 
 struct PRSCHR {
-    std::array<char, 10> chars{};  // blank, tab, ! + - 0 9 . ^ ,
+    std::array<char, 10> chars{' ', '\t', '!', '+', '-', '0', '9', '.', '^', ','};
     std::string keywords;          // at most 262 characters, no separators
 };
 
@@ -67,8 +67,11 @@ Token NXTOKN(const std::string& card, int position);
 struct Number {
     double value = 0;
     bool error = false;
+    int bad_column = 0;  // on error, the column of the character that is not part of a number
 };
 Number DCRKNM(const std::string& card, int position, int end);
+// DCRKNM without the report, for tools that say what is wrong in their own words.
+Number decode_field(const std::string& card, int position, int end);
 
 void MRKERR(int number, int first, int last, const std::string& card);
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -26,6 +27,7 @@ struct OpenFile {
     int record_length = 0;
     std::vector<uint8_t> records;  // direct-access files live here until they are closed
     bool dirty = false;
+    int lines = 0;  // text lines read so far
 };
 
 std::map<int, OpenFile>& table() {
@@ -38,6 +40,7 @@ struct Console {
     int screen = 6;
     std::unique_ptr<std::istringstream> input;  // tests
     std::string* output = nullptr;              // tests
+    std::function<void(std::string_view)> screen_lines;  // a tool that reports screen lines itself
 } console;
 
 bool file_exists(const std::string& path) {
@@ -239,13 +242,21 @@ bool read_line(int unit, std::string& line) {
         if (!any) return false;
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    ++f.lines;
     return true;
+}
+
+int lines_read(int unit) {
+    const OpenFile* f = find(unit);
+    return f ? f->lines : 0;
 }
 
 void write_line(int unit, std::string_view text) {
     OpenFile& f = require(unit, "write");
     if (f.kind == Kind::screen) {
-        if (console.output) {
+        if (console.screen_lines) {
+            console.screen_lines(text);
+        } else if (console.output) {
             console.output->append(text);
             console.output->push_back('\n');
         } else {
@@ -381,6 +392,7 @@ void reset_files() {
     table().clear();
     console.input.reset();
     console.output = nullptr;
+    console.screen_lines = nullptr;
     attach_console(5, 6);
 }
 
@@ -400,6 +412,8 @@ void redirect_console(std::string keyboard_input, std::string* screen_output) {
     console.input = std::make_unique<std::istringstream>(std::move(keyboard_input));
     console.output = screen_output;
 }
+
+void send_screen_lines(std::function<void(std::string_view)> sink) { console.screen_lines = std::move(sink); }
 
 // ---- little-endian fields ----
 

@@ -5,6 +5,7 @@
 // Every name passes through logical-name translation (LOGTRN) before it is opened.
 // Open and close routines return the error flag: true when the operation failed.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,6 +36,8 @@ std::string file_path(int unit);
 // keyboard); the line comes without its line end (a trailing carriage return is dropped too).
 bool read_line(int unit, std::string& line);
 void write_line(int unit, std::string_view line);
+// Number of lines read so far from a text file (the line number of the last one read).
+int lines_read(int unit);
 
 // Sequential binary files. read_record returns false at end of file; a trailing length that
 // does not match the leading one stops the program with a read-error message.
@@ -63,6 +66,8 @@ void reset_files();
 // tests redirect them to strings.
 void attach_console(int keyboard_unit, int screen_unit);
 void redirect_console(std::string keyboard_input, std::string* screen_output);
+// Hands every screen line to `sink` as it is written (nullptr: the screen again).
+void send_screen_lines(std::function<void(std::string_view)> sink);
 
 // Little-endian field packing for binary records.
 class RecordWriter {

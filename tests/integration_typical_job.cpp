@@ -1,8 +1,8 @@
-// The typical job on the bundled sample, program after program, each driven by piped answers.
+// The typical job on a small site (a 10 x 10 grid of survey points), program after program, each
+// driven by piped answers.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 
 #include "support/model_check.hpp"
 #include "support/test_support.hpp"
@@ -11,34 +11,9 @@ using namespace testing_support;
 
 namespace {
 
-const std::filesystem::path kSample = std::filesystem::path(EARTHWORK_FIXTURES) / ".." / ".." / "data" / "sample";
+const std::filesystem::path kSample = std::filesystem::path(EARTHWORK_FIXTURES) / "small_site";
 
-struct Section {
-    std::string label;
-    double station = 0;
-    std::vector<std::pair<double, double>> points;  // offset, elevation
-};
-
-// Reads a cross-section file: a label line with the station and pairs, "*" lines with pairs.
-std::vector<Section> read_sections(const std::filesystem::path& path) {
-    std::vector<Section> sections;
-    for (const std::string& line : split_lines(read_file(path))) {
-        std::istringstream in(line);
-        std::string label;
-        in >> label;
-        std::vector<double> values;
-        double v;
-        while (in >> v) values.push_back(v);
-        if (label != "*") {
-            sections.push_back(Section{label, values.empty() ? 0 : values[0], {}});
-            values.erase(values.begin());
-        }
-        for (std::size_t i = 0; i + 1 < values.size(); i += 2) {
-            sections.back().points.emplace_back(values[i], values[i + 1]);
-        }
-    }
-    return sections;
-}
+using Section = CrossSection;
 
 class TypicalJob : public ::testing::Test {
 protected:
@@ -96,8 +71,8 @@ TEST_F(TypicalJob, RunsFromSurveyPointsToMergedSections) {
     // Sections: existing ground through SITE, finish ground through ROAD.
     ASSERT_EQ(run_program("tolm", dir, "road_exist.tlm\nexist.xs\nn\nSITE\n").status, 0);
     ASSERT_EQ(run_program("tolm", dir, "road_finish.tlm\nfinish.xs\nn\nROAD\n").status, 0);
-    const auto exist = read_sections(dir / "exist.xs");
-    const auto finish = read_sections(dir / "finish.xs");
+    const auto exist = read_cross_sections(dir / "exist.xs");
+    const auto finish = read_cross_sections(dir / "finish.xs");
     ASSERT_FALSE(exist.empty());
     ASSERT_EQ(exist.size(), finish.size());
     // Stations every 20 m from 0 plus the selected 50 and 130, to the end of the alignment
@@ -123,7 +98,7 @@ TEST_F(TypicalJob, RunsFromSurveyPointsToMergedSections) {
     const RunResult merge = run_program("sorvin", dir, "exist.xs\nfinish.xs\nmerged.xs\n");
     EXPECT_EQ(merge.status, 0);
     EXPECT_EQ(split_lines(merge.output).back(), " NORMALLY");
-    const auto merged = read_sections(dir / "merged.xs");
+    const auto merged = read_cross_sections(dir / "merged.xs");
     ASSERT_EQ(merged.size(), 2 * exist.size());
     for (std::size_t i = 0; i < exist.size(); ++i) {
         EXPECT_EQ(merged[2 * i].label, "EXIST");

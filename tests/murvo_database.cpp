@@ -63,7 +63,7 @@ void expect_points(const std::vector<std::pair<float, float>>& got,
 
 TEST_F(DatabaseTest, OpenReadsTheHeader) {
     DatabaseHeader h = database_header(100, 120);
-    h.finish_elevation_shift = 1.5f;
+    h.finish_shift = 1.5f;
     h.existing_offset_shift = -2.0f;
     open(h, {plain(100), plain(110), plain(120)});
     const DBPOS& p = database_position();
@@ -150,7 +150,7 @@ TEST_F(DatabaseTest, TheEndOfTheDatabaseBeforeLastIsReported) {
 
 TEST_F(DatabaseTest, AHeaderNamingRecordsBeyondTheFileIsLimited) {
     DatabaseHeader h = database_header(100, 120);
-    h.last_section_record = 40;
+    h.last_record = 40;
     open(h, {plain(100), plain(110), plain(120)});
     EXPECT_EQ(database_position().last_record, 5);
     EXPECT_NE(screen.find("WARNING"), std::string::npos);
@@ -162,10 +162,10 @@ TEST_F(DatabaseTest, AHeaderNamingRecordsBeyondTheFileIsLimited) {
 
 TEST_F(DatabaseTest, ShiftsMoveFinishElevationsAndExistingOffsets) {
     DatabaseHeader h = database_header(100, 100);
-    h.finish_elevation_shift = 1.5f;
+    h.finish_shift = 1.5f;
     h.existing_offset_shift = 2.0f;
     DatabaseSection s = plain(100);
-    s.finish_elevation_shift = 0.25f;
+    s.finish_shift = 0.25f;
     open(h, {s});
     ASSERT_FALSE(position(100, 100));
     expect_points(finish_points(), {{-2, 2.75f}, {2, 2.75f}});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -10,6 +11,8 @@
 
 #include "murvo/dialogue.hpp"
 #include "murvo/section_database.hpp"
+#include "plotfile/plot_reader.hpp"
+#include "plotfile/plot_sheets.hpp"
 #include "support/murvo_database_writer.hpp"
 #include "support/murvo_standards_writer.hpp"
 #include "support/murvo_test_fixture.hpp"
@@ -112,55 +115,29 @@ struct Element {
     int record = 0;    // record number, from 1
 };
 
-uint16_t word_at(const std::vector<uint8_t>& bytes, std::size_t at) {
-    return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
-
-float sheet_units(uint16_t word) {
-    return static_cast<float>(static_cast<int16_t>(word & 0x7FFF)) / 32767.0f * 65.354f;
-}
-
-// Splits the framed 720-byte records into elements, fillers left out.
+// The plot file read with the product's reader, each element as the tests compare it.
 std::vector<Element> decode_plot_file(const std::vector<uint8_t>& bytes, int& records) {
     std::vector<Element> elements;
     records = 0;
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        EXPECT_LE(at + 728, bytes.size());
-        if (at + 728 > bytes.size()) break;
-        const uint32_t length = bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
-                                (static_cast<uint32_t>(bytes[at + 3]) << 24);
-        EXPECT_EQ(length, 728u);
+    for (const plotfile::Record& r : plotfile::read_records(bytes)) {
         ++records;
-        std::vector<uint16_t> words;
-        for (int i = 0; i < 360; ++i) words.push_back(word_at(bytes, at + 4 + 2 * i));
-        at += 728;
-        for (std::size_t i = 0; i < words.size();) {
-            const uint16_t w = words[i];
+        for (const plotfile::Element& pe : plotfile::split_elements(r.words)) {
             Element e;
             e.record = records;
-            if (w & 0x8000) {
-                const int n = w & 0xFF;
-                char hex[8];
-                std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(w));
-                e.kind = hex;
-                for (int k = 1; k <= n && i + k < words.size(); ++k) e.params.push_back(words[i + k]);
-                const int code = (w >> 8) & 0x7F;
-                if ((code == 0x06 || code == 0x07 || code == 0x30) && !e.params.empty()) {
-                    const int count = e.params[0];
-                    for (int k = 0; k < count; ++k) {
-                        const uint16_t pair = e.params[1 + k / 2];
-                        e.text += static_cast<char>(k % 2 == 0 ? pair >> 8 : pair & 0xFF);
-                    }
-                }
-                i += 1 + n;
-                if (w == 0x8400) continue;
+            if (pe.is_pair()) {
+                e.kind = pe.is_draw() ? "draw" : "move";
+                e.x = static_cast<float>(plotfile::sheet_units(pe.x()));
+                e.y = static_cast<float>(plotfile::sheet_units(pe.y()));
             } else {
-                const uint16_t y = i + 1 < words.size() ? words[i + 1] : 0;
-                e.kind = (y & 0x8000) ? "draw" : "move";
-                e.x = sheet_units(w);
-                e.y = sheet_units(y);
-                i += 2;
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(pe.header));
+                e.kind = hex;
+                e.params = pe.words;
+                const int code = pe.code();
+                if (code == int(plotfile::Code::message) || code == int(plotfile::Code::message_pause) ||
+                    code == int(plotfile::Code::text)) {
+                    e.text = plotfile::element_text(pe);
+                }
             }
             elements.push_back(e);
         }
@@ -256,8 +233,8 @@ TEST_F(MurvoRun, WholeDialogueWritesTheSheet) {
     EXPECT_EQ(elements[1].kind, "A000");
     EXPECT_EQ(elements[2].kind, "8203");
     ASSERT_EQ(elements[2].params.size(), 3u);
-    EXPECT_NEAR(sheet_units(elements[2].params[0]), 24.0f, 0.005);
-    EXPECT_NEAR(sheet_units(elements[2].params[1]), 36.0f, 0.005);
+    EXPECT_NEAR(plotfile::sheet_units(elements[2].params[0]), 24.0f, 0.005);
+    EXPECT_NEAR(plotfile::sheet_units(elements[2].params[1]), 36.0f, 0.005);
 
     // Record 2: the sheet.
     std::size_t i = 3;

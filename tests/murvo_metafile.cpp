@@ -7,12 +7,12 @@
 
 #include "murvo/metafile.hpp"
 #include "suite/files.hpp"
-#include "support/murvo_metafile_reader.hpp"
+#include "plotfile/plot_reader.hpp"
 #include "support/murvo_test_fixture.hpp"
 #include "support/test_support.hpp"
 
 using namespace murvo;
-using murvo_fixtures::read_plot_records;
+using plotfile::read_records;
 using Words = std::vector<uint16_t>;
 
 namespace {
@@ -27,7 +27,9 @@ protected:
 
     std::vector<Words> finish() {
         MFEND();
-        return read_plot_records(dir / "PLOT.MF");
+        std::vector<Words> words;
+        for (const auto& r : read_records(dir / "PLOT.MF")) words.push_back(r.words);
+        return words;
     }
 
     // The words of a record up to the first filler that only fillers follow.
@@ -166,9 +168,9 @@ TEST_F(MetafileTest, OpeningReplacesAnOldFileAndFailsOnABadPath) {
     testing_support::write_file(dir / "PLOT.MF", "old contents");
     open();
     MFCLOS();
-    const auto records = read_plot_records(dir / "PLOT.MF");
+    const auto records = read_records(dir / "PLOT.MF");
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(used_words(records[0]), (Words{0x8001, 1, 0xA000}));
+    EXPECT_EQ(used_words(records[0].words), (Words{0x8001, 1, 0xA000}));
     EXPECT_TRUE(MFOPEN(PLOT_UNIT, "NO/SUCH/DIR/PLOT.MF"));
     EXPECT_FALSE(mfstat().open);
 }

@@ -10,13 +10,13 @@
 #include "murvo/plot_primitives.hpp"
 #include "murvo/standards_file.hpp"
 #include "suite/files.hpp"
-#include "support/murvo_metafile_reader.hpp"
+#include "plotfile/plot_reader.hpp"
 #include "support/murvo_test_fixture.hpp"
 #include "support/test_support.hpp"
 
 using namespace murvo;
-using murvo_fixtures::Element;
-using murvo_fixtures::split_elements;
+using plotfile::Element;
+using plotfile::split_elements;
 using Words = std::vector<uint16_t>;
 
 namespace {
@@ -40,7 +40,7 @@ protected:
     static Words words() { return murvo_fixtures::buffered_words(); }
     static void clear() { reset_metafile(); }
     static std::vector<Element> elements() { return split_elements(words()); }
-    static std::string texts() { return murvo_fixtures::joined_texts(elements()); }
+    static std::string texts() { return plotfile::joined_texts(elements()); }
 
     // The pen moved to (x, y) with dash pattern 1 selected.
     static void start_dashes(float x, float y) {
@@ -95,9 +95,9 @@ TEST_F(PrimitivesTest, ContinueCoordinatesAndEndOfSheet) {
     EXPECT_FALSE(mfstat().picture_open);
     EXPECT_EQ(mfstat().used, 0);  // written out
     MFEND();
-    const auto records = murvo_fixtures::read_plot_records(dir / "P.MF");
+    const auto records = plotfile::read_records(dir / "P.MF");
     ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(Words(records[1].begin(), records[1].begin() + 6),
+    EXPECT_EQ(Words(records[1].words.begin(), records[1].words.begin() + 6),
               (Words{0x9001, 1, 0, 0, 0x9100, 0x8400}));
 }
 
@@ -355,9 +355,9 @@ TEST_F(PrimitivesTest, PlotFileDialogueForANewFile) {
     EXPECT_EQ(screen, " Enter name of plot file ? \n");
     EXPECT_TRUE(xform().scaling_off);
     PLEXIT(PLOT_UNIT);
-    const auto records = murvo_fixtures::read_plot_records(dir / "PLOT.MF");
+    const auto records = plotfile::read_records(dir / "PLOT.MF");
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(Words(records[0].begin(), records[0].begin() + 9),
+    EXPECT_EQ(Words(records[0].words.begin(), records[0].words.begin() + 9),
               (Words{0x8001, 1, 0xA000, 0x8203, 12033, 18049, 0, 0x8100, 0x8400}));
 }
 
@@ -381,7 +381,7 @@ TEST_F(PrimitivesTest, PlotFileMenu) {
         EXPECT_EQ(suite::is_open(PLOT_UNIT), c.opened != nullptr) << c.answers;
         MFCLOS();
         if (c.opened) {
-            EXPECT_EQ(murvo_fixtures::read_plot_records(dir / c.opened).size(), 1u) << c.answers;
+            EXPECT_EQ(plotfile::read_records(dir / c.opened).size(), 1u) << c.answers;
         } else {
             EXPECT_EQ(testing_support::read_file(dir / "OLD.MF"), "old") << c.answers;
         }

@@ -16,11 +16,11 @@
 #include "murvo/section_drawing.hpp"
 #include "murvo/section_layout.hpp"
 #include "murvo/standards_file.hpp"
-#include "support/murvo_metafile_reader.hpp"
+#include "plotfile/plot_reader.hpp"
 #include "support/murvo_test_fixture.hpp"
 
 using namespace murvo;
-using murvo_fixtures::Element;
+using plotfile::Element;
 
 namespace {
 
@@ -427,7 +427,7 @@ Strip strip_of(const std::vector<Element>& elements, float sheet_per_word) {
     for (std::size_t i = 0; i + 1 < elements.size(); ++i) {
         const Element& e = elements[i];
         const Element& next = elements[i + 1];
-        if ((e.header & 0xFF00) == 0xB000 && murvo_fixtures::element_text(e) == "+") ++s.pluses;
+        if ((e.header & 0xFF00) == 0xB000 && plotfile::element_text(e) == "+") ++s.pluses;
         if (e.is_pair() && !e.is_draw() && next.is_draw()) {
             const float x = static_cast<float>(e.x()) * sheet_per_word;
             const float x2 = static_cast<float>(next.x()) * sheet_per_word;
@@ -516,7 +516,7 @@ TEST_F(LabelTest, OffsetScaleNumbers) {
         ASSERT_FALSE(MFOPEN(30, "T.MF"));
         TRN2PG();
         c.draw();
-        const std::string texts = murvo_fixtures::joined_texts(drawn());
+        const std::string texts = plotfile::joined_texts(drawn());
         EXPECT_EQ(texts.substr(0, 5), c.first);
     }
 }

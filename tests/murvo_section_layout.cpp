@@ -13,7 +13,7 @@
 #include "murvo/section_drawing.hpp"
 #include "murvo/section_layout.hpp"
 #include "murvo/standards_file.hpp"
-#include "support/murvo_metafile_reader.hpp"
+#include "plotfile/plot_reader.hpp"
 #include "support/murvo_test_fixture.hpp"
 
 using namespace murvo;
@@ -22,13 +22,13 @@ namespace {
 
 class LayoutTest : public murvo_fixtures::SectionTest {
 protected:
-    static std::vector<murvo_fixtures::Element> elements() {
-        return murvo_fixtures::split_elements(murvo_fixtures::buffered_words());
+    static std::vector<plotfile::Element> elements() {
+        return plotfile::split_elements(murvo_fixtures::buffered_words());
     }
     static std::vector<std::string> texts() {
         std::vector<std::string> t;
         for (const auto& e : elements()) {
-            if ((e.header & 0xFF00) == 0xB000) t.push_back(murvo_fixtures::element_text(e));
+            if ((e.header & 0xFF00) == 0xB000) t.push_back(plotfile::element_text(e));
         }
         return t;
     }

@@ -10,12 +10,12 @@
 
 #include "murvo/standards_file.hpp"
 #include "support/murvo_database_writer.hpp"
-#include "support/murvo_metafile_reader.hpp"
+#include "plotfile/plot_reader.hpp"
 #include "support/murvo_standards_writer.hpp"
 #include "support/murvo_test_fixture.hpp"
 #include "support/test_support.hpp"
 
-using murvo_fixtures::Element;
+using plotfile::Element;
 
 namespace {
 
@@ -131,7 +131,7 @@ protected:
         std::size_t i = cursor + 1;
         for (; i < e.size() && found < count; ++i) {
             if (is_text(e[i])) {
-                joined += murvo_fixtures::element_text(e[i]);
+                joined += plotfile::element_text(e[i]);
                 ++found;
             }
         }
@@ -197,7 +197,7 @@ protected:
         bool started = false;
         for (std::size_t i = begin; i < e.size() && i < begin + 12; ++i) {
             if ((e[i].header & 0xFF00) == 0x8600 &&
-                murvo_fixtures::element_text(e[i]) ==
+                plotfile::element_text(e[i]) ==
                     "Sheet starts at station " + station + std::string(25, ' ')) {
                 started = true;
             }

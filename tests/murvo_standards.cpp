@@ -17,7 +17,7 @@
 #include "support/test_support.hpp"
 
 using namespace murvo;
-using murvo_fixtures::GroupOffsets;
+using plotdata::group_offset;
 
 namespace {
 
@@ -53,50 +53,50 @@ TEST_F(StandardsTest, FieldsComeFromTheirOffsets) {
         {20, 22.25f, [](const Standards& s) { return s.SHEET.frame_top; }},
         {54, 9.0f, [](const Standards& s) { return s.SHEET.centreline; }},
         {62, 2.5f, [](const Standards& s) { return s.SHEET.vertical_scale; }},
-        {GroupOffsets::LFTVSC + 34, 1.75f, [](const Standards& s) { return s.LFTVSC.number_x; }},
-        {GroupOffsets::RGTVSC + 18, -1.5f, [](const Standards& s) { return s.RGTVSC.tick_end_x; }},
-        {GroupOffsets::BOTSCL + 16, 0.3f, [](const Standards& s) { return s.BOTSCL.tick_start_y; }},
-        {GroupOffsets::TOPSCL + 34, -0.8f, [](const Standards& s) { return s.TOPSCL.number_y; }},
-        {GroupOffsets::STALBL + 32, 0.6f, [](const Standards& s) { return s.STALBL.word_y; }},
-        {GroupOffsets::CLNSTD + 44, -0.4f, [](const Standards& s) { return s.CLNSTD.elevation_x; }},
-        {GroupOffsets::EXGSTD + 20, 45.0f, [](const Standards& s) { return s.EXGSTD.marker_angle; }},
-        {GroupOffsets::SLPSTD + 12, 0.15f, [](const Standards& s) { return s.SLPSTD.distance; }},
-        {GroupOffsets::DCHSTD + 58, 0.7f, [](const Standards& s) { return s.DCHSTD.symbol_y; }},
-        {GroupOffsets::DCHSTD + 48, 0.9f, [](const Standards& s) { return s.DCHSTD.offset_x; }},
-        {GroupOffsets::FBPSTD + 12, -0.2f, [](const Standards& s) { return s.FBPSTD.line_y2; }},
-        {GroupOffsets::FBPSTD + 46, 0.12f, [](const Standards& s) { return s.FBPSTD.elevation_height; }},
-        {GroupOffsets::FGSTD + 16, 0.08f, [](const Standards& s) { return s.FGSTD.marker_height; }},
-        {GroupOffsets::SECSCL + 6, 1.1f, [](const Standards& s) { return s.SECSCL.line_y; }},
+        {group_offset("LFTVSC") + 34, 1.75f, [](const Standards& s) { return s.LFTVSC.number_x; }},
+        {group_offset("RGTVSC") + 18, -1.5f, [](const Standards& s) { return s.RGTVSC.tick_end_x; }},
+        {group_offset("BOTSCL") + 16, 0.3f, [](const Standards& s) { return s.BOTSCL.tick_start_y; }},
+        {group_offset("TOPSCL") + 34, -0.8f, [](const Standards& s) { return s.TOPSCL.number_y; }},
+        {group_offset("STALBL") + 32, 0.6f, [](const Standards& s) { return s.STALBL.word_y; }},
+        {group_offset("CLNSTD") + 44, -0.4f, [](const Standards& s) { return s.CLNSTD.elevation_x; }},
+        {group_offset("EXGSTD") + 20, 45.0f, [](const Standards& s) { return s.EXGSTD.marker_angle; }},
+        {group_offset("SLPSTD") + 12, 0.15f, [](const Standards& s) { return s.SLPSTD.distance; }},
+        {group_offset("DCHSTD") + 58, 0.7f, [](const Standards& s) { return s.DCHSTD.symbol_y; }},
+        {group_offset("DCHSTD") + 48, 0.9f, [](const Standards& s) { return s.DCHSTD.offset_x; }},
+        {group_offset("FBPSTD") + 12, -0.2f, [](const Standards& s) { return s.FBPSTD.line_y2; }},
+        {group_offset("FBPSTD") + 46, 0.12f, [](const Standards& s) { return s.FBPSTD.elevation_height; }},
+        {group_offset("FGSTD") + 16, 0.08f, [](const Standards& s) { return s.FGSTD.marker_height; }},
+        {group_offset("SECSCL") + 6, 1.1f, [](const Standards& s) { return s.SECSCL.line_y; }},
     };
     const Int ints[] = {
         {32, 3, [](const Standards& s) { return s.SHEET.border_pen; }},
         {38, 4, [](const Standards& s) { return s.SHEET.frame_pen; }},
-        {GroupOffsets::LFTVSC + 22, 2, [](const Standards& s) { return s.LFTVSC.tick_pen; }},
-        {GroupOffsets::BOTSCL + 14, 3, [](const Standards& s) { return s.BOTSCL.tick_pen; }},
-        {GroupOffsets::STALBL + 22, 4, [](const Standards& s) { return s.STALBL.word_pen; }},
-        {GroupOffsets::CLNSTD + 14, 2, [](const Standards& s) { return s.CLNSTD.line_style; }},
-        {GroupOffsets::EXGSTD + 14, 5, [](const Standards& s) { return s.EXGSTD.marker_symbol; }},
-        {GroupOffsets::SLPSTD + 4, 1, [](const Standards& s) { return s.SLPSTD.decimals; }},
-        {GroupOffsets::DCHSTD + 24, 3, [](const Standards& s) { return s.DCHSTD.elevation_pen; }},
-        {GroupOffsets::DCHSTD + 42, 2, [](const Standards& s) { return s.DCHSTD.offset_pen; }},
-        {GroupOffsets::FBPSTD + 50, 4, [](const Standards& s) { return s.FBPSTD.elevation_pen; }},
-        {GroupOffsets::FGSTD + 6, 3, [](const Standards& s) { return s.FGSTD.line_style; }},
-        {GroupOffsets::SECSCL + 28, 2, [](const Standards& s) { return s.SECSCL.number_pen; }},
-        {GroupOffsets::LSTYLE + 8, 4, [](const Standards& s) { return s.LSTYLE.count[4]; }},
-        {GroupOffsets::LSTYLE + 10 + 2, 150, [](const Standards& s) { return s.LSTYLE.element[0][1]; }},
-        {GroupOffsets::LSTYLE + 10 + 4 * 20 + 18, 75, [](const Standards& s) { return s.LSTYLE.element[4][9]; }},
+        {group_offset("LFTVSC") + 22, 2, [](const Standards& s) { return s.LFTVSC.tick_pen; }},
+        {group_offset("BOTSCL") + 14, 3, [](const Standards& s) { return s.BOTSCL.tick_pen; }},
+        {group_offset("STALBL") + 22, 4, [](const Standards& s) { return s.STALBL.word_pen; }},
+        {group_offset("CLNSTD") + 14, 2, [](const Standards& s) { return s.CLNSTD.line_style; }},
+        {group_offset("EXGSTD") + 14, 5, [](const Standards& s) { return s.EXGSTD.marker_symbol; }},
+        {group_offset("SLPSTD") + 4, 1, [](const Standards& s) { return s.SLPSTD.decimals; }},
+        {group_offset("DCHSTD") + 24, 3, [](const Standards& s) { return s.DCHSTD.elevation_pen; }},
+        {group_offset("DCHSTD") + 42, 2, [](const Standards& s) { return s.DCHSTD.offset_pen; }},
+        {group_offset("FBPSTD") + 50, 4, [](const Standards& s) { return s.FBPSTD.elevation_pen; }},
+        {group_offset("FGSTD") + 6, 3, [](const Standards& s) { return s.FGSTD.line_style; }},
+        {group_offset("SECSCL") + 28, 2, [](const Standards& s) { return s.SECSCL.number_pen; }},
+        {group_offset("LSTYLE") + 8, 4, [](const Standards& s) { return s.LSTYLE.count[4]; }},
+        {group_offset("LSTYLE") + 10 + 2, 150, [](const Standards& s) { return s.LSTYLE.element[0][1]; }},
+        {group_offset("LSTYLE") + 10 + 4 * 20 + 18, 75, [](const Standards& s) { return s.LSTYLE.element[4][9]; }},
     };
     const Flag flags[] = {
         {24, [](const Standards& s) { return s.SHEET.rotate; }},
         {74, [](const Standards& s) { return s.SHEET.automatic_centreline; }},
-        {GroupOffsets::LFTVSC + 38, [](const Standards& s) { return s.LFTVSC.on; }},
-        {GroupOffsets::TOPSCL + 24, [](const Standards& s) { return s.TOPSCL.numbers; }},
-        {GroupOffsets::STALBL + 18, [](const Standards& s) { return s.STALBL.word; }},
-        {GroupOffsets::CLNSTD + 30, [](const Standards& s) { return s.CLNSTD.elevation; }},
-        {GroupOffsets::DCHSTD + 62, [](const Standards& s) { return s.DCHSTD.symbol; }},
-        {GroupOffsets::FBPSTD + 34, [](const Standards& s) { return s.FBPSTD.elevation; }},
-        {GroupOffsets::FGSTD + 8, [](const Standards& s) { return s.FGSTD.marks; }},
-        {GroupOffsets::SECSCL + 38, [](const Standards& s) { return s.SECSCL.on; }},
+        {group_offset("LFTVSC") + 38, [](const Standards& s) { return s.LFTVSC.on; }},
+        {group_offset("TOPSCL") + 24, [](const Standards& s) { return s.TOPSCL.numbers; }},
+        {group_offset("STALBL") + 18, [](const Standards& s) { return s.STALBL.word; }},
+        {group_offset("CLNSTD") + 30, [](const Standards& s) { return s.CLNSTD.elevation; }},
+        {group_offset("DCHSTD") + 62, [](const Standards& s) { return s.DCHSTD.symbol; }},
+        {group_offset("FBPSTD") + 34, [](const Standards& s) { return s.FBPSTD.elevation; }},
+        {group_offset("FGSTD") + 8, [](const Standards& s) { return s.FGSTD.marks; }},
+        {group_offset("SECSCL") + 38, [](const Standards& s) { return s.SECSCL.on; }},
     };
     std::vector<uint8_t> record(664, 0);
     for (const Real& r : reals) put_f32(record, r.at, r.value);
@@ -119,10 +119,10 @@ TEST_F(StandardsTest, AnyNonZeroFirstByteIsTrue) {
     const Case cases[] = {{1, 0, true}, {0xFF, 0, true}, {0x40, 0, true}, {0, 0, false},
                           {0, 0xFF, false}};
     for (const Case& c : cases) {
-        std::vector<uint8_t> record = murvo_fixtures::encode_standards(Standards{});
+        std::vector<uint8_t> record = plotdata::encode_standards(Standards{});
         record[28] = c.first;      // SHEET: draw the border
         record[29] = c.later;
-        record[GroupOffsets::EXGSTD] = c.first;  // EXGSTD: plot the line
+        record[group_offset("EXGSTD")] = c.first;  // EXGSTD: plot the line
         murvo_fixtures::write_standards_records(dir / "STD.FMT",
                                                 murvo_fixtures::version_record(257), record);
         restart("");
@@ -147,7 +147,7 @@ TEST_F(StandardsTest, WriterAndReaderAgreeOnEveryGroup) {
     s.LSTYLE.element[2] = {10, 20, 30};
     murvo_fixtures::write_standards_file(dir / "STD.FMT", s);
     ASSERT_FALSE(read("STD.FMT"));
-    EXPECT_EQ(murvo_fixtures::encode_standards(standards()), murvo_fixtures::encode_standards(s));
+    EXPECT_EQ(plotdata::encode_standards(standards()), plotdata::encode_standards(s));
     EXPECT_EQ(standards().SHEET.width, 36.0f);
     EXPECT_EQ(standards().LSTYLE.element[2][2], 30);
 }
@@ -169,14 +169,14 @@ TEST_F(StandardsTest, ARealThatIsNotFiniteIsRejected) {
     const Case cases[] = {
         {"sheet width not a number", 0, nan, true},
         {"frame left minus infinity", 8, -inf, true},
-        {"tick start infinite", GroupOffsets::BOTSCL + 16, inf, true},
-        {"marker height not a number", GroupOffsets::FGSTD + 16, nan, true},
-        {"section strip number y", GroupOffsets::SECSCL + 34, nan, true},
+        {"tick start infinite", group_offset("BOTSCL") + 16, inf, true},
+        {"marker height not a number", group_offset("FGSTD") + 16, nan, true},
+        {"section strip number y", group_offset("SECSCL") + 34, nan, true},
         // The centreline and the scales are always replaced by the dialogue.
         {"centreline", 54, nan, false},
         {"horizontal scale", 58, inf, false},
         {"vertical scale", 62, nan, false},
-        {"a very large marker height", GroupOffsets::FGSTD + 16, 3.0e38f, false},
+        {"a very large marker height", group_offset("FGSTD") + 16, 3.0e38f, false},
         // Sheet and frame dimensions beyond 1000 units cannot be plotted.
         {"frame right far off the sheet", 16, 3.0e38f, true},
         {"frame left far off the sheet", 8, -1001.0f, true},
@@ -184,7 +184,7 @@ TEST_F(StandardsTest, ARealThatIsNotFiniteIsRejected) {
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> record =
-            murvo_fixtures::encode_standards(murvo_fixtures::sample_standards());
+            plotdata::encode_standards(murvo_fixtures::sample_standards());
         put_f32(record, c.at, c.value);
         murvo_fixtures::write_standards_records(dir / "STD.FMT",
                                                 murvo_fixtures::version_record(257), record);
@@ -193,7 +193,7 @@ TEST_F(StandardsTest, ARealThatIsNotFiniteIsRejected) {
         EXPECT_EQ(screen.find("not finite") != std::string::npos, c.rejected) << c.what << screen;
     }
     // A wrong version is reported before the values.
-    std::vector<uint8_t> record = murvo_fixtures::encode_standards(Standards{});
+    std::vector<uint8_t> record = plotdata::encode_standards(Standards{});
     put_f32(record, 0, nan);
     murvo_fixtures::write_standards_records(dir / "STD.FMT", murvo_fixtures::version_record(256),
                                             record);
@@ -204,7 +204,7 @@ TEST_F(StandardsTest, ARealThatIsNotFiniteIsRejected) {
 }
 
 TEST_F(StandardsTest, ShortOrMissingRecordsAreRejected) {
-    const std::vector<uint8_t> full = murvo_fixtures::encode_standards(Standards{});
+    const std::vector<uint8_t> full = plotdata::encode_standards(Standards{});
     struct Case { const char* what; std::vector<uint8_t> file; };
     std::vector<uint8_t> short_second = murvo_fixtures::frame_record(murvo_fixtures::version_record(257));
     const auto r2 = murvo_fixtures::frame_record(std::vector<uint8_t>(full.begin(), full.end() - 1));

@@ -500,11 +500,19 @@ void P2PROC() {
     if (error) report(26, "P2PROC", "During PHASE II");
 }
 
-void RDXNPT() {
+void read_phase_one() {
     load_vocabulary("TOLMP1.CMD", phase1_keywords);
     P1PROC();
+}
+
+void read_phase_two() {
     load_vocabulary("TOLMP2.CMD", phase2_keywords);
     P2PROC();
+}
+
+void RDXNPT() {
+    read_phase_one();
+    read_phase_two();
 }
 
 }  // namespace tolm

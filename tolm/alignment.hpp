@@ -9,6 +9,10 @@ inline constexpr int value_limit = 25;  // values the command reader stores per 
 
 // The two reading phases of the input file, each with its own vocabulary.
 void RDXNPT();
+// The phases one at a time (vocabulary loaded, then P1PROC or P2PROC), for a tool that sets
+// its own stations between them.
+void read_phase_one();
+void read_phase_two();
 
 // Phase I (vocabulary TOLMP1.CMD loaded): reads commands up to EXIST or FINISH, then checks and fixes the parameters.
 void P1PROC();

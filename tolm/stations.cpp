@@ -22,6 +22,8 @@ constexpr float selected_gap = 0.01f;  // selected stations this close after a c
 // Stations no longer advance: the generation has ended for the rest of the alignment.
 bool generation_over() { return alignment().stations_ended; }
 
+const StationSink* station_sink = nullptr;
+
 }  // namespace
 
 bool too_many_sections(float end_station) {
@@ -64,20 +66,69 @@ bool GNXSTA() {
     return a.last_given && a.cut > a.last;
 }
 
-bool PRCLIN() {
+Frame station_frame(const Element& e, float station) {
+    Frame f;
+    f.curve = e.curve;
+    if (!e.curve) {
+        const float dx = e.x1 - e.x0, dy = e.y1 - e.y0;
+        const float D = DIST2(e.x0, e.y0, e.x1, e.y1);
+        f.ux = dx / D;
+        f.uy = dy / D;
+        const float t = (station - e.station0) / D;
+        f.ax = e.x0 + t * dx;
+        f.ay = e.y0 + t * dy;
+        return f;
+    }
+    f.mx = e.mx;
+    f.my = e.my;
+    f.radius = e.radius;
+    f.sense = e.sense;
+    const float phi0 = std::atan2(e.y0 - e.my, e.x0 - e.mx);
+    const float phi = phi0 + (station - e.station0) * e.sense / e.radius;
+    f.ex = std::cos(phi);
+    f.ey = std::sin(phi);
+    f.ax = e.mx + e.radius * f.ex;
+    f.ay = e.my + e.radius * f.ey;
+    return f;
+}
+
+P2 across(const Frame& f, float offset) {
+    if (!f.curve) return P2{f.ax + offset * f.uy, f.ay - offset * f.ux};
+    // On a left curve the left side lies towards the centre, on a right curve away from it.
+    const float r = f.radius + f.sense * offset;
+    return P2{f.mx + r * f.ex, f.my + r * f.ey};
+}
+
+void set_station_sink(const StationSink* sink) { station_sink = sink; }
+
+namespace {
+
+// The stations of an element up to its end, each to the sink or the scratch file. Returns
+// done: the last station has been passed.
+bool cut_stations(const Element& e) {
     ALNREC& a = alignment();
-    const float station0 = a.station;
-    const float x0 = a.x, y0 = a.y;
-    const float dx = a.end_x - x0, dy = a.end_y - y0;
-    const float D = DIST2(x0, y0, a.end_x, a.end_y);
-    const float ux = dx / D, uy = dy / D;
+    if (station_sink && station_sink->element) station_sink->element(e);
     while (!generation_over() && a.cut <= a.end_station) {
-        const float t = (a.cut - station0) / D;
-        const float ax = x0 + t * dx, ay = y0 + t * dy;
-        WRTXRS(a.cut, ax, ay, ax - a.left * uy, ay + a.left * ux, ax + a.right * uy,
-               ay - a.right * ux);
+        if (station_sink && station_sink->station) {
+            station_sink->station(e, a.cut);
+        } else {
+            const Frame f = station_frame(e, a.cut);
+            const P2 l = across(f, -a.left), r = across(f, a.right);
+            WRTXRS(a.cut, f.ax, f.ay, l.x, l.y, r.x, r.y);
+        }
         if (GNXSTA()) return true;
     }
+    return false;
+}
+
+}  // namespace
+
+bool PRCLIN() {
+    ALNREC& a = alignment();
+    const Element e{false, a.station, a.x, a.y, a.end_station, a.end_x, a.end_y, 0, 0, 0, 0};
+    if (cut_stations(e)) return true;
+    const float D = DIST2(a.x, a.y, a.end_x, a.end_y);
+    const float ux = (a.end_x - a.x) / D, uy = (a.end_y - a.y) / D;
     a.station = a.end_station;
     a.x = a.end_x;
     a.y = a.end_y;
@@ -87,18 +138,9 @@ bool PRCLIN() {
 
 bool PRCCRV(float radius, float delta, float sense) {
     ALNREC& a = alignment();
-    const float station0 = a.station;
-    const float mx = a.radius_x, my = a.radius_y;
-    const float phi0 = std::atan2(a.y - my, a.x - mx);
-    while (!generation_over() && a.cut <= a.end_station) {
-        const float phi = phi0 + (a.cut - station0) * sense / radius;
-        const float ex = std::cos(phi), ey = std::sin(phi);
-        const float inner = radius - sense * a.left;
-        const float outer = radius + sense * a.right;
-        WRTXRS(a.cut, mx + radius * ex, my + radius * ey, mx + inner * ex, my + inner * ey,
-               mx + outer * ex, my + outer * ey);
-        if (GNXSTA()) return true;
-    }
+    const Element e{true, a.station, a.x, a.y, a.end_station, a.end_x, a.end_y,
+                    a.radius_x, a.radius_y, radius, sense};
+    if (cut_stations(e)) return true;
     a.station = a.end_station;
     a.x = a.end_x;
     a.y = a.end_y;

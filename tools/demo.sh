@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# The typical job on the bundled sample, every answer piped in as a user scripts it:
-# convert the survey points, build the existing-ground model SITE, report on it, build the
-# design model ROAD, cut existing and finish sections along the road, merge them, plot them.
+# The whole job on the sample site of data/sample/, every program driven by piped answers or
+# arguments as a user scripts it: survey points to a terrain command file, the existing-ground
+# and design models, sections along the road through both, merged, made into the plotter's
+# database with the road's template, drawing standards from text, and every section plotted.
+#
+#     tools/demo.sh [BUILD-DIRECTORY [DEMO-DIRECTORY]]     (default: build, BUILD/demo)
+#
+# Each step keeps what its program said in <step>.log in the demo directory; the last step
+# says where each result is and what it holds. A tool that is not built is left out.
 set -euo pipefail
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=$(cd "$build/bin" && pwd)
-demo="$build/demo"
+demo=${2:-$build/demo}
 rm -rf "$demo"
 mkdir -p "$demo"
 cp "$root"/data/sample/* "$demo"/
@@ -14,50 +20,121 @@ cd "$demo"
 
 step() { printf '\n===== %s =====\n' "$*"; }
 have() { [ -x "$bin/$1" ]; }
+# Runs a program with its log; shows the log's last lines.
+run() {
+    local log=$1 lines=$2
+    shift 2
+    "$@" > "$log.log" 2>&1 || { cat "$log.log"; echo "demo: $log failed" >&2; exit 1; }
+    tail -n "$lines" "$log.log"
+}
+count() { grep -c "$@" || true; }
 
-if have ptconv; then
-    step "ptconv: survey points to a TERRAIN command file"
-    # Boundary round the four corners (each with N & E offsets), a break line along the
-    # 5080 easting, then every other point, then quit.
-    printf '%s\n' site.pts site.cmd \
-        4 1 '-1 -1' 10 '-1 1' 100 '1 1' 91 '1 -1' 0 \
-        1 5 15 25 35 45 55 65 75 85 95 0 \
-        2 5 | "$bin/ptconv"
-    echo "--- site.cmd (first lines)"; head -5 site.cmd
-    echo "--- PTREC"; cat PTREC
-fi
+survey_points() {
+    step "ptconv: survey points to terrain command files"
+    # control.pts: the ridge crest as a break line, the boundary through the eight corners,
+    # then the remaining points (control.answers); each topography file: all its points.
+    run ptconv_control 1 "$bin/ptconv" < control.answers
+    for f in topo*.pts; do
+        printf '%s\n' "$f" "${f%.pts}.cmd" 2 5 | run "ptconv_${f%.pts}" 0 "$bin/ptconv"
+    done
+    # Every converted file ends with BUILD_MODEL: join them without it, and end with one.
+    { grep -hv '^BUILD_MODEL' control.cmd topo*.cmd; echo BUILD_MODEL; } > site.cmd
+    echo "site.cmd: $(count -E '^(POINTS|PATH|\*) ' site.cmd) points"
+}
 
-if have terrain; then
-    step "terrain: model SITE from site.cmd"
-    printf '%s\n' site.cmd y site.lis SITE | "$bin/terrain"
-    step "terrain: design model ROAD from design.cmd"
-    printf '%s\n' design.cmd n ROAD | "$bin/terrain"
-fi
+models() {
+    step "terrain: existing-ground model SITE from site.cmd, design model ROAD from design.cmd"
+    printf '%s\n' site.cmd y site.lis SITE | run terrain_site 1 "$bin/terrain"
+    printf '%s\n' design.cmd n ROAD | run terrain_road 1 "$bin/terrain"
+}
 
-if have velkaro; then
-    step "velkaro: report on SITE"
-    printf '%s\n' SITE | "$bin/velkaro"
-fi
+report() {
+    step "velkaro: size and extent of SITE and ROAD"
+    printf '%s\n' SITE | run velkaro_site 10 "$bin/velkaro"
+    printf '%s\n' ROAD | run velkaro_road 0 "$bin/velkaro"
+}
 
-if have tolm; then
-    step "tolm: existing-ground sections through SITE"
-    printf '%s\n' road_exist.tlm exist.xs n SITE | "$bin/tolm"
-    step "tolm: finish-ground sections through ROAD"
-    printf '%s\n' road_finish.tlm finish.xs n ROAD | "$bin/tolm"
-    echo "--- exist.xs (first lines)"; head -4 exist.xs
-fi
+sections() {
+    step "tolm: existing-ground sections through SITE, finish-ground sections through ROAD"
+    printf '%s\n' road_exist.tlm exist.xs n SITE | run tolm_exist 1 "$bin/tolm"
+    printf '%s\n' road_finish.tlm finish.xs n ROAD | run tolm_finish 1 "$bin/tolm"
+    head -3 exist.xs
+}
 
-if have sorvin && [ -f "$root/data/sample/sorvin.answers" ]; then
-    step "sorvin: merge existing and finish sections by station"
-    "$bin/sorvin" < sorvin.answers
-    echo "--- merged.xs (first lines)"; head -6 merged.xs
-fi
+merge() {
+    step "sorvin: existing and finish sections merged by station"
+    printf '%s\n' exist.xs finish.xs merged.xs | run sorvin 1 "$bin/sorvin"
+    head -4 merged.xs
+}
 
-if have murvo && [ -f "$root/data/sample/murvo.answers" ]; then
-    step "murvo: plot the sections"
-    "$bin/murvo" < murvo.answers
-    ls -l road.plt
-fi
+database() {
+    step "xs2db: the cross-section database, with the road's ditches and side slopes"
+    run xs2db 5 "$bin/xs2db" --template road.tpl merged.xs -o road.xsd
+    "$bin/xs2db" --dump road.xsd > road.xsd.txt
+    head -7 road.xsd.txt
+}
 
-step "files of the demo in $demo"
-ls
+standards() {
+    step "mkstd: drawing standards from road.std and the defaults"
+    run mkstd 5 "$bin/mkstd" road.std road.fmt
+    "$bin/mkstd" --dump road.fmt > road.fmt.txt
+    grep -E '^(SHEET\.(width|height)|FGSTD\.line_pen) ' road.fmt.txt
+}
+
+plot() {
+    step "murvo: every section on the sheets of road.plt"
+    run murvo 8 "$bin/murvo" < murvo.answers
+}
+
+profile() {
+    step "corridor: the existing-ground profile along the road's centreline through SITE"
+    run corridor_profile 2 "$bin/corridor" road_finish.tlm --profile SITE --csv profile.csv
+    head -3 profile.csv
+}
+
+pictures() {
+    step "plotconv and tinconv: the sheets as PDF and SVG, SITE as a picture with contours and as LandXML"
+    run plotconv_pdf 0 "$bin/plotconv" road.plt --to pdf
+    run plotconv_svg 0 "$bin/plotconv" road.plt --to svg
+    run tinconv_png 0 "$bin/tinconv" SITE --to png --contours 10 --labels
+    run tinconv_landxml 0 "$bin/tinconv" SITE --to landxml
+    ls road.pdf road*.svg SITE.png SITE.xml
+}
+
+thin_grid() {
+    step "thinsurvey: the whole Jacksboro elevation grid thinned to 8,000 points, then built by terrain"
+    run thinsurvey 6 "$bin/thinsurvey" "$root/data/grids/jacksboro.asc" --max-points 8000 -o jacksboro.cmd
+    printf '%s\n' jacksboro.cmd n JACKSBORO | run terrain_jacksboro 1 "$bin/terrain"
+}
+
+have ptconv && survey_points
+have terrain && models
+have velkaro && report
+have tolm && sections
+have sorvin && merge
+have xs2db && database
+have mkstd && standards
+have murvo && [ -f road.xsd ] && [ -f road.fmt ] && plot
+have corridor && [ -f SITE.HED ] && profile
+have plotconv && have tinconv && [ -f road.plt ] && [ -f SITE.HED ] && pictures
+have thinsurvey && have terrain && thin_grid
+
+step "results in $(pwd)"
+line() { printf '  %-24s %s\n' "$1" "$2"; }
+model_size() { sed -n 's/.*Number of points: *\([0-9]*\) *Number of triangles: *\([0-9]*\).*/\1 points, \2 triangles/p' "$1"; }
+points=$(( $(cat control.pts topo*.pts | wc -l) / 2 ))
+line "control.pts topo*.pts" "the survey: $points points"
+[ -f site.cmd ] && line "site.cmd" "terrain command file: $(count -E '^(POINTS|PATH|\*) ' site.cmd) points, $(count '^PATH' site.cmd) break line, boundary of $(( $(count '^INVERSE' site.cmd) + 1 )) corners"
+[ -f velkaro_site.log ] && line "SITE.HED .PNT .TRI" "existing-ground model: $(model_size velkaro_site.log)"
+[ -f velkaro_road.log ] && line "ROAD.HED .PNT .TRI" "design model: $(model_size velkaro_road.log)"
+[ -f exist.xs ] && line "exist.xs" "$(count '^EXIST' exist.xs) existing-ground sections"
+[ -f finish.xs ] && line "finish.xs" "$(count '^FINISH' finish.xs) finish-ground sections"
+[ -f merged.xs ] && line "merged.xs" "$(count -E '^ (EXIST|FINISH)' merged.xs) sections, merged by station"
+[ -f road.xsd.txt ] && line "road.xsd" "cross-section database: $(count '^\[record' road.xsd.txt) sections, stations $(sed -n 's/^first_station = //p' road.xsd.txt) to $(sed -n 's/^last_station = //p' road.xsd.txt)"
+[ -f road.fmt.txt ] && line "road.fmt" "drawing standards: $(count ' = ' road.fmt.txt) fields"
+[ -f profile.csv ] && line "profile.csv" "ground profile along the centreline: $(( $(wc -l < profile.csv) - 1 )) stations"
+[ -f road.pdf ] && line "road.pdf" "the sheets as PDF: $(ls road*.svg | wc -l) pages (and road*.svg)"
+[ -f SITE.png ] && line "SITE.png SITE.xml" "SITE as a picture with 10 m contours, and as LandXML"
+[ -f jacksboro.cmd ] && line "jacksboro.cmd" "the grid thinned: $(count -E '^(POINTS|\*) ' jacksboro.cmd) points; model JACKSBORO"
+[ -f murvo.log ] && line "road.plt" "plot file: $(count 'Plotting station' murvo.log) sections on $(count 'Beginning new sheet' murvo.log) sheets"
+true

@@ -2,23 +2,21 @@
 // Test helpers for terrain models, usable from the tests of every area (header only):
 //  - read_model / write_model read and write the HED, PNT and TRI files byte by byte, on their
 //    own, so a test can check what a program wrote or hand a program a model made by hand;
-//  - mesh_problems checks that a mesh is consistent: every neighbour relation symmetric and
-//    across a shared edge, every PTRI a triangle holding the point, the outer-edge chain closed,
-//    clockwise and made of exactly the edges with no neighbour;
-//  - model_problems does both for a model on disk, adding that the header counts equal the
-//    numbers of records in the files.
+//  - mesh_problems runs the product's integrity check (model/mesh_check) on a mesh in memory;
+//  - model_problems runs it on a model read from disk, header counts included.
 // An empty list of problems means the model is sound; describe() joins them for a test message.
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "model/mesh_check.hpp"
 #include "model/model_files.hpp"
 
 namespace model_check {
@@ -172,135 +170,55 @@ inline void write_model(const std::filesystem::path& dir, const std::string& nam
     detail::write(dir / (name + ".TRI"), tri);
 }
 
-// Consistency of a mesh; every problem found, as text.
+// A mesh of the given points (point 1 first) and triangles (vertex numbers from 1, listed
+// counter-clockwise here whichever way they were given): neighbours, PTRI, PNEXT and BSTART are
+// worked out. Points no triangle uses keep PTRI 0.
+struct XYZ {
+    float x, y, z;
+};
+inline Mesh make_mesh(const std::vector<XYZ>& points, const std::vector<std::array<int, 3>>& triangles) {
+    Mesh m;
+    for (const XYZ& p : points) m.points.push_back({p.x, p.y, p.z, 0, 0});
+    std::map<std::pair<int, int>, int> directed;  // edge a->b of a counter-clockwise triangle
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        auto v = triangles[i];
+        const XYZ& a = points[std::size_t(v[0] - 1)];
+        const XYZ& b = points[std::size_t(v[1] - 1)];
+        const XYZ& c = points[std::size_t(v[2] - 1)];
+        if ((double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x) < 0) {
+            std::swap(v[1], v[2]);
+        }
+        m.triangles.push_back({int16_t(v[0]), int16_t(v[1]), int16_t(v[2]), 0, 0, 0});
+        for (int k = 0; k < 3; ++k) directed[{v[std::size_t(k)], v[std::size_t((k + 1) % 3)]}] = int(i) + 1;
+    }
+    for (std::size_t i = 0; i < m.triangles.size(); ++i) {
+        auto& t = m.triangles[i];
+        const int v[3] = {t.V1, t.V2, t.V3};
+        int16_t* n[3] = {&t.N1, &t.N2, &t.N3};
+        for (int k = 0; k < 3; ++k) {
+            const int a = v[k], b = v[(k + 1) % 3];
+            const auto across = directed.find({b, a});
+            if (across != directed.end()) {
+                *n[k] = int16_t(across->second);
+            } else {
+                // Outer edge a->b has the interior on its left: clockwise the chain runs b->a.
+                m.points[std::size_t(b - 1)].PNEXT = int16_t(a);
+                m.bstart = b;
+            }
+            auto& p = m.points[std::size_t(a - 1)];
+            if (p.PTRI == 0) p.PTRI = int16_t(i + 1);
+        }
+    }
+    return m;
+}
+
+// The product's integrity check of a mesh whose header counts are its numbers of records;
+// every fault, as "<rule>: <detail>".
 inline std::vector<std::string> mesh_problems(const Mesh& m) {
+    model::MeshModel model{int(m.points.size()), int(m.triangles.size()), m.bstart, m.points,
+                           m.triangles};
     std::vector<std::string> out;
-    const int np = int(m.points.size());
-    const int nt = int(m.triangles.size());
-    const auto tri = [&](int t) -> const model::TriangleRecord& { return m.triangles[std::size_t(t - 1)]; };
-    const auto vertices = [](const model::TriangleRecord& t) { return std::vector<int>{t.V1, t.V2, t.V3}; };
-    const auto neighbours = [](const model::TriangleRecord& t) { return std::vector<int>{t.N1, t.N2, t.N3}; };
-    const auto edge_key = [](int a, int b) { return a < b ? std::pair(a, b) : std::pair(b, a); };
-    const auto has_vertex = [&](int t, int p) {
-        for (int v : vertices(tri(t))) if (v == p) return true;
-        return false;
-    };
-
-    // Every undirected edge, with the triangles that have it.
-    std::map<std::pair<int, int>, std::vector<int>> edges;
-    for (int t = 1; t <= nt; ++t) {
-        const auto v = vertices(tri(t));
-        const auto n = neighbours(tri(t));
-        const std::string name = "triangle " + std::to_string(t);
-        bool vertices_ok = true;
-        for (int k = 0; k < 3; ++k) {
-            if (v[k] < 1 || v[k] > np) {
-                out.push_back(name + ": vertex " + std::to_string(v[k]) + " out of range");
-                vertices_ok = false;
-            }
-            if (n[k] < 0 || n[k] > nt || n[k] == t) {
-                out.push_back(name + ": neighbour " + std::to_string(n[k]) + " out of range");
-            }
-        }
-        if (v[0] == v[1] || v[1] == v[2] || v[2] == v[0]) {
-            out.push_back(name + ": repeated vertex");
-            vertices_ok = false;
-        }
-        if (!vertices_ok) continue;
-        for (int k = 0; k < 3; ++k) edges[edge_key(v[k], v[(k + 1) % 3])].push_back(t);
-    }
-
-    // Neighbour k lies across edge (Vk, Vk+1) and names this triangle across the same edge.
-    std::set<std::pair<int, int>> open_edges;
-    for (int t = 1; t <= nt; ++t) {
-        const auto v = vertices(tri(t));
-        const auto n = neighbours(tri(t));
-        const std::string name = "triangle " + std::to_string(t);
-        for (int k = 0; k < 3; ++k) {
-            const auto key = edge_key(v[k], v[(k + 1) % 3]);
-            const auto found = edges.find(key);
-            if (found == edges.end()) break;  // vertices reported above
-            const auto& sharing = found->second;
-            const std::string edge = " edge " + std::to_string(key.first) + "-" +
-                                     std::to_string(key.second);
-            if (sharing.size() > 2) {
-                out.push_back(name + edge + ": shared by more than two triangles");
-                continue;
-            }
-            const int other = sharing.size() == 2 ? (sharing[0] == t ? sharing[1] : sharing[0]) : 0;
-            if (n[k] != other) {
-                out.push_back(name + edge + ": neighbour " + std::to_string(n[k]) +
-                              ", but the triangle sharing it is " + std::to_string(other));
-                continue;
-            }
-            if (other == 0) {
-                open_edges.insert(key);
-                continue;
-            }
-            const auto ov = vertices(tri(other));
-            const auto on = neighbours(tri(other));
-            for (int j = 0; j < 3; ++j) {
-                if (edge_key(ov[j], ov[(j + 1) % 3]) == key && on[j] != t) {
-                    out.push_back(name + edge + ": neighbour " + std::to_string(other) +
-                                  " does not name it back");
-                }
-            }
-        }
-    }
-
-    for (int p = 1; p <= np; ++p) {
-        const int t = m.points[std::size_t(p - 1)].PTRI;
-        if (t < 1 || t > nt || !has_vertex(t, p)) {
-            out.push_back("point " + std::to_string(p) + ": PTRI " + std::to_string(t) +
-                          " is not a triangle holding it");
-        }
-    }
-
-    // The outer edge: from BSTART along PNEXT back to BSTART, over exactly the open edges,
-    // clockwise (negative signed area).
-    std::set<std::pair<int, int>> walked;
-    std::set<int> on_chain;
-    double area2 = 0;
-    if (m.bstart < 1 || m.bstart > np) {
-        out.push_back("BSTART " + std::to_string(m.bstart) + " out of range");
-    } else {
-        int p = m.bstart;
-        for (;;) {
-            if (!on_chain.insert(p).second) {
-                if (p != m.bstart) out.push_back("outer edge chain runs into itself at point " + std::to_string(p));
-                break;
-            }
-            const int q = m.points[std::size_t(p - 1)].PNEXT;
-            if (q < 1 || q > np) {
-                out.push_back("outer edge chain broken at point " + std::to_string(p) +
-                              " (PNEXT " + std::to_string(q) + ")");
-                break;
-            }
-            const auto key = edge_key(p, q);
-            if (!open_edges.count(key)) {
-                out.push_back("outer edge chain step " + std::to_string(p) + "-" +
-                              std::to_string(q) + " is not an edge without neighbour");
-            }
-            walked.insert(key);
-            const auto& a = m.points[std::size_t(p - 1)];
-            const auto& b = m.points[std::size_t(q - 1)];
-            area2 += double(a.X) * b.Y - double(b.X) * a.Y;
-            p = q;
-        }
-        if (area2 >= 0) out.push_back("outer edge chain is not clockwise");
-    }
-    for (const auto& e : open_edges) {
-        if (!walked.count(e)) {
-            out.push_back("edge " + std::to_string(e.first) + "-" + std::to_string(e.second) +
-                          " has no neighbour but is not on the outer edge chain");
-        }
-    }
-    for (int p = 1; p <= np; ++p) {
-        if (!on_chain.count(p) && m.points[std::size_t(p - 1)].PNEXT != 0) {
-            out.push_back("point " + std::to_string(p) + " is off the outer edge but has PNEXT " +
-                          std::to_string(m.points[std::size_t(p - 1)].PNEXT));
-        }
-    }
+    for (const auto& fault : model::check_mesh(model)) out.push_back(model::describe(fault));
     return out;
 }
 
@@ -311,16 +229,8 @@ inline std::vector<std::string> model_problems(const std::filesystem::path& dir,
     ModelOnDisk m = read_model(dir, name);
     std::vector<std::string> out = m.problems;
     if (!out.empty() && m.mesh.points.empty()) return out;
-    if (m.npnt != int(m.mesh.points.size())) {
-        out.push_back("NPNT " + std::to_string(m.npnt) + " but the point file holds " +
-                      std::to_string(m.mesh.points.size()) + " records");
-    }
-    if (m.ntri != int(m.mesh.triangles.size())) {
-        out.push_back("NTRI " + std::to_string(m.ntri) + " but the triangle file holds " +
-                      std::to_string(m.mesh.triangles.size()) + " records");
-    }
-    const auto mesh = mesh_problems(m.mesh);
-    out.insert(out.end(), mesh.begin(), mesh.end());
+    model::MeshModel model{m.npnt, m.ntri, m.bstart, m.mesh.points, m.mesh.triangles};
+    for (const auto& fault : model::check_mesh(model)) out.push_back(model::describe(fault));
     return out;
 }
 

@@ -112,13 +112,8 @@ std::vector<uint16_t> buffered_words() {
     return std::vector<uint16_t>(m.buffer.begin(), m.buffer.begin() + m.used);
 }
 
-std::vector<Element> plot_file_elements(const std::filesystem::path& path) {
-    std::vector<Element> all;
-    for (const auto& record : read_plot_records(path)) {
-        const auto part = split_elements(record);
-        all.insert(all.end(), part.begin(), part.end());
-    }
-    return all;
+std::vector<plotfile::Element> plot_file_elements(const std::filesystem::path& path) {
+    return plotfile::read_elements(path);
 }
 
 }  // namespace murvo_fixtures

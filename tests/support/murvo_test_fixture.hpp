@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/murvo_database_writer.hpp"
-#include "support/murvo_metafile_reader.hpp"
+#include "plotfile/plot_reader.hpp"
 #include "support/test_support.hpp"
 
 namespace murvo_fixtures {
@@ -81,6 +81,6 @@ DatabaseSection cut_section();
 std::vector<uint16_t> buffered_words();
 
 // Every element of a plot file, record after record, fillers left out.
-std::vector<Element> plot_file_elements(const std::filesystem::path& path);
+std::vector<plotfile::Element> plot_file_elements(const std::filesystem::path& path);
 
 }  // namespace murvo_fixtures

@@ -67,6 +67,28 @@ std::vector<std::string> split_lines(const std::string& text) {
     return lines;
 }
 
+std::vector<CrossSection> read_cross_sections(const fs::path& path) {
+    std::vector<CrossSection> sections;
+    for (const std::string& line : split_lines(read_file(path))) {
+        std::istringstream in(line);
+        std::string label;
+        in >> label;
+        std::vector<double> values;
+        double v;
+        while (in >> v) values.push_back(v);
+        std::size_t first = 0;
+        if (label != "*") {
+            sections.push_back({label, values.empty() ? 0 : values[0], {}});
+            first = 1;
+        }
+        if (sections.empty()) continue;
+        for (std::size_t i = first; i + 1 < values.size(); i += 2) {
+            sections.back().points.emplace_back(values[i], values[i + 1]);
+        }
+    }
+    return sections;
+}
+
 std::string bin_dir() { return EARTHWORK_BIN_DIR; }
 std::string data_dir() { return EARTHWORK_DATA_DIR; }
 fs::path fixture(const std::string& name) { return fs::path(EARTHWORK_FIXTURES) / name; }
@@ -94,6 +116,36 @@ RunResult run_program(const std::string& program, const fs::path& dir, const std
     result.output = read_file(output_file);
     fs::remove(input_file);
     fs::remove(output_file);
+    return result;
+}
+
+ToolResult run_tool(const std::string& tool, const fs::path& dir, const std::vector<std::string>& arguments) {
+    const fs::path out_file = dir / ".test-stdout";
+    const fs::path err_file = dir / ".test-stderr";
+    ToolResult result;
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        FILE* in = std::freopen("/dev/null", "rb", stdin);
+        FILE* out = std::freopen(out_file.c_str(), "wb", stdout);
+        FILE* err = std::freopen(err_file.c_str(), "wb", stderr);
+        if (!in || !out || !err) _exit(127);
+        unsetenv("EARTHWORK_DATA");
+        const std::string path = bin_dir() + "/" + tool;
+        std::vector<char*> argv{const_cast<char*>(path.c_str())};
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(path.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = read_file(out_file);
+    result.err = read_file(err_file);
+    fs::remove(out_file);
+    fs::remove(err_file);
     return result;
 }
 

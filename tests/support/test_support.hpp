@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -41,6 +42,15 @@ void write_bytes(const std::filesystem::path& path, const std::vector<uint8_t>& 
 // Lines of a text, without their line ends.
 std::vector<std::string> split_lines(const std::string& text);
 
+// One section of a cross-section file (tolm's or sorvin's layout): its label, station and
+// (offset, elevation) points.
+struct CrossSection {
+    std::string label;
+    double station = 0;
+    std::vector<std::pair<double, double>> points;
+};
+std::vector<CrossSection> read_cross_sections(const std::filesystem::path& path);
+
 struct RunResult {
     std::string output;  // everything written to standard output
     int status = -1;     // exit status
@@ -50,6 +60,15 @@ struct RunResult {
 // directory is found beside the program, as in a real installation.
 RunResult run_program(const std::string& program, const std::filesystem::path& dir,
                       const std::string& input);
+
+struct ToolResult {
+    std::string out;  // standard output
+    std::string err;  // standard error
+    int status = -1;
+};
+// Runs build/bin/<tool> in `dir` with arguments and no standard input.
+ToolResult run_tool(const std::string& tool, const std::filesystem::path& dir,
+                    const std::vector<std::string>& arguments);
 
 std::string bin_dir();
 std::string data_dir();

@@ -9,14 +9,11 @@
 
 namespace tolm_models {
 
-struct XYZ {
-    float x, y, z;
-};
+using XYZ = model_check::XYZ;
 
 // Mesh of the given points (point 1 first, at the model centre) and triangles (vertex numbers
 // from 1, any orientation). Neighbours, PTRI, PNEXT and BSTART are filled in.
-model_check::Mesh make_mesh(const std::vector<XYZ>& points,
-                            const std::vector<std::array<int, 3>>& triangles);
+using model_check::make_mesh;
 
 // An n x n grid (n odd) of the given spacing centred on the model centre, each cell cut by its
 // diagonal from lower left to upper right (alternating with the other diagonal, cell by cell,

@@ -1,0 +1,241 @@
+#include "corridor/commands.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+#include "corridor/alignment_stations.hpp"
+#include "corridor/design_surface.hpp"
+#include "corridor/grade_line.hpp"
+#include "corridor/ground_profile.hpp"
+#include "corridor/output_file.hpp"
+#include "corridor/template_section.hpp"
+#include "corridor/text_input.hpp"
+
+namespace corridor {
+
+const char* const usage_text =
+    "Usage: corridor ALIGNMENT --grade GRADELINE --template TEMPLATE [--interval D] [--snap D] -o DESIGN.cmd\n"
+    "       corridor ALIGNMENT --profile MODEL [--grade GRADELINE] [--csv FILE]\n"
+    "\n"
+    "Makes the design surface of a road or channel as a TERRAIN command file, or the\n"
+    "existing-ground profile along its centreline.\n"
+    "\n"
+    "  ALIGNMENT          the TOLM input file that holds the alignment (REFERENCE, INTERVAL,\n"
+    "                     FIRST and LAST STATION, SELECT, and the elements of its phase II)\n"
+    "  --grade FILE       the grade line: one VIP a line, station elevation [curve length]\n"
+    "  --template FILE    the typical section: LEFT and RIGHT points, SUPER ranges\n"
+    "  --interval D       station interval of the design (default: the file's INTERVAL);\n"
+    "                     element ends and every vertical curve's start, VIP and end are added\n"
+    "  --snap D           points closer than this are merged (default 1.5, TERRAIN's snap\n"
+    "                     distance; at least 1, since TERRAIN drops points closer than 1)\n"
+    "  -o, --output FILE  the TERRAIN command file to write (\"-\" for standard output)\n"
+    "  --profile MODEL    the terrain model (MODEL.HED, .PNT, .TRI) to take the ground from\n"
+    "  --csv FILE         where the profile goes (default standard output): station, ground,\n"
+    "                     grade and grade minus ground\n"
+    "  --chart FILE       the profile as a picture: not available in this build yet\n"
+    "  -h, --help         this text\n"
+    "  --version          the version\n"
+    "\n"
+    "Files are written whole or not at all. Exit status: 0 done, 1 a fault in an input or the\n"
+    "output (reported on standard error with the file, line and field), 2 a usage fault.\n";
+
+const char* const version_text = "corridor 1.0 (earthwork design suite)\n";
+
+namespace {
+
+struct UsageError : InputError {
+    using InputError::InputError;
+};
+
+double positive(const std::string& option, const std::string& text) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(v) || !(v > 0)) {
+        throw UsageError(option + ": expected a positive number, got \"" + text + "\"");
+    }
+    return v;
+}
+
+// The stations every design or profile row must include besides the regular ones.
+std::vector<double> element_ends(const AlignmentRun& run) {
+    std::vector<double> out;
+    for (const auto& e : run.elements) out.insert(out.end(), {double(e.station0), double(e.station1)});
+    out.push_back(run.last);
+    return out;
+}
+
+std::optional<float> interval_of(const Options& o) {
+    if (!o.interval) return std::nullopt;
+    return static_cast<float>(*o.interval);
+}
+
+void warn(const std::string& text) { std::cerr << "corridor: warning: " << text << '\n'; }
+
+}  // namespace
+
+Options parse_arguments(const std::vector<std::string>& args) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::optional<std::string> attached;
+        if (arg.rfind("--", 0) == 0) {
+            if (const auto eq = arg.find('='); eq != std::string::npos) {
+                attached = arg.substr(eq + 1);
+                arg.erase(eq);
+            }
+        }
+        if (arg == "-h" || arg == "--help") {
+            o.help = true;
+            continue;
+        }
+        if (arg == "--version") {
+            o.version = true;
+            continue;
+        }
+        const auto value = [&]() -> std::string {
+            if (attached) return *attached;
+            if (i + 1 >= args.size()) throw UsageError(arg + ": needs a value");
+            return args[++i];
+        };
+        if (arg == "--grade") o.grade = value();
+        else if (arg == "--template") o.template_file = value();
+        else if (arg == "-o" || arg == "--output") o.output = value();
+        else if (arg == "--profile") o.profile = value();
+        else if (arg == "--csv") o.csv = value();
+        else if (arg == "--chart") o.chart = value();
+        else if (arg == "--interval") o.interval = positive(arg, value());
+        else if (arg == "--snap") o.snap = positive(arg, value());
+        else if (arg.size() > 1 && arg[0] == '-') throw UsageError(arg + ": unknown option");
+        else if (o.alignment.empty()) o.alignment = arg;
+        else throw UsageError(arg + ": only one alignment file may be given");
+    }
+    if (o.help || o.version) return o;
+    if (o.alignment.empty()) throw UsageError("no alignment file given");
+    if (o.profile) {
+        if (o.template_file || o.output) throw UsageError("--profile makes a profile: --template and -o belong to the design");
+    } else {
+        if (!o.grade || !o.template_file || !o.output) {
+            throw UsageError("the design needs --grade, --template and -o (or --profile MODEL for a profile)");
+        }
+        if (o.csv || o.chart) throw UsageError("--csv and --chart belong to --profile");
+    }
+    if (o.snap < 1) throw UsageError("--snap: TERRAIN drops points closer than 1 to each other, so the snap distance is at least 1");
+    if (o.chart) {
+        throw UsageError("--chart: the profile picture is not available in this build yet; use --csv");
+    }
+    return o;
+}
+
+void design_command(const Options& o) {
+    const GradeLine grade = read_grade_line(*o.grade);
+    const Template tpl = read_template(*o.template_file);
+
+    // The coordinates are worked relative to the design model's own centre, so that they are
+    // those TOLM works with when it cuts the model: near the reference point first, to find
+    // the point in the middle of the stations that becomes the CENTER.
+    AlignmentRequest request;
+    request.path = o.alignment;
+    request.interval = interval_of(o);
+    const AlignmentRun rough = run_alignment(request);
+    request.quiet = true;
+    request.origin_x = std::round(double(rough.reference_x));
+    request.origin_y = std::round(double(rough.reference_y));
+    const AlignmentRun near = run_alignment(request);
+    if (near.rows.empty()) throw InputError(o.alignment + ": no station on the alignment");
+    const XYZ centre = centre_point(near, grade);
+    request.origin_x = std::strtod(decimal(centre.x).c_str(), nullptr);
+    request.origin_y = std::strtod(decimal(centre.y).c_str(), nullptr);
+    const AlignmentRun elements = run_alignment(request);
+    check_covers(grade, elements.first, elements.last);
+
+    request.extra_stations = element_ends(elements);
+    for (double s : curve_stations(grade)) request.extra_stations.push_back(s);
+    const AlignmentRun run = run_alignment(request);
+    const Design design = build_design(run, grade, tpl, o.snap);
+
+    const std::vector<std::string> notes = {
+        "Design surface made by corridor from " + o.alignment + ", " + *o.grade + " and " + *o.template_file,
+        std::to_string(design.stations) + " stations from " + station_text(run.first) + " to " +
+            station_text(run.rows.back().station) + ", " + std::to_string(design.points) + " points, " +
+            std::to_string(design.paths.size()) + " break lines",
+    };
+    write_whole_file(*o.output, command_text(design, notes, o.snap));
+
+    if (design.merged > 0) {
+        warn(std::to_string(design.merged) + " point" + (design.merged == 1 ? " was" : "s were") +
+             " closer than " + decimal(o.snap) + " to a point already kept and merged with it");
+    }
+    if (design.boundary.empty()) {
+        warn("no boundary of at most 50 vertices holds every design point; the command file has none");
+    }
+    if (design.points > 16000) {
+        warn(std::to_string(design.points) + " points: more than a model holds (about 16000, for its 32767 triangles)");
+    }
+    std::ostream& report = *o.output == "-" ? std::cerr : std::cout;
+    for (const std::string& line : notes) report << line << '\n';
+    for (const std::string& line : grade_report(grade)) report << line << '\n';
+    for (const Superelevation& s : tpl.super) {
+        report << "Superelevation " << decimal(s.rate) << " % from " << station_text(s.full_from) << " to "
+               << station_text(s.full_to) << ", transitions from " << station_text(s.start) << " and to "
+               << station_text(s.end) << '\n';
+    }
+}
+
+void profile_command(const Options& o) {
+    std::optional<GradeLine> grade;
+    if (o.grade) grade = read_grade_line(*o.grade);
+    const ModelCentre centre = model_centre(*o.profile);
+    AlignmentRequest request;
+    request.path = o.alignment;
+    request.interval = interval_of(o);
+    request.origin_x = centre.x;
+    request.origin_y = centre.y;
+    const AlignmentRun elements = run_alignment(request);
+    if (grade) check_covers(*grade, elements.first, elements.last);
+    request.quiet = true;
+    request.extra_stations = element_ends(elements);
+    if (grade) {
+        for (double s : curve_stations(*grade)) request.extra_stations.push_back(s);
+    }
+    const AlignmentRun run = run_alignment(request);
+    const auto profile = ground_profile(*o.profile, run, grade ? &*grade : nullptr);
+    write_whole_file(o.csv.value_or("-"), profile_csv(profile));
+    int outside = 0;
+    for (const auto& p : profile) outside += p.ground ? 0 : 1;
+    if (outside > 0) {
+        warn(std::to_string(outside) + " of " + std::to_string(profile.size()) +
+             " stations lie outside the model: their ground is left empty");
+    }
+    if (grade && o.csv) {
+        for (const std::string& line : grade_report(*grade)) std::cout << line << '\n';
+    }
+}
+
+int run(const std::vector<std::string>& args) {
+    try {
+        const Options o = parse_arguments(args);
+        if (o.help) {
+            std::cout << usage_text;
+            return 0;
+        }
+        if (o.version) {
+            std::cout << version_text;
+            return 0;
+        }
+        if (o.profile) profile_command(o);
+        else design_command(o);
+        return 0;
+    } catch (const UsageError& e) {
+        std::cerr << "corridor: " << e.what() << "\nTry 'corridor --help'.\n";
+        return 2;
+    } catch (const InputError& e) {
+        std::cerr << "corridor: " << e.what() << '\n';
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "corridor: " << e.what() << '\n';
+        return 1;
+    }
+}
+
+}  // namespace corridor

@@ -1,0 +1,61 @@
+#include "corridor/text_input.hpp"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace corridor {
+
+std::vector<TextLine> read_text_lines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw InputError(path + ": cannot be read");
+    std::vector<TextLine> lines;
+    std::string text;
+    for (int number = 1; std::getline(in, text); ++number) {
+        if (const auto comment = text.find('!'); comment != std::string::npos) text.erase(comment);
+        TextLine line;
+        line.number = number;
+        std::istringstream words(text);
+        std::string word;
+        while (words >> word) line.fields.push_back(Field{word, int(line.fields.size()) + 1});
+        if (!line.fields.empty()) lines.push_back(std::move(line));
+    }
+    if (in.bad()) throw InputError(path + ": cannot be read");
+    return lines;
+}
+
+std::string at_line(const std::string& path, const TextLine& line, const std::string& what) {
+    return path + ":" + std::to_string(line.number) + ": " + what;
+}
+
+std::string at_field(const std::string& path, const TextLine& line, const Field& field,
+                     const std::string& what) {
+    return at_line(path, line, "field " + std::to_string(field.number) + " (" + field.text + "): " + what);
+}
+
+double number_field(const std::string& path, const TextLine& line, const Field& field) {
+    const char* begin = field.text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(begin, &end);
+    // Only plain decimal numbers: no hexadecimal, no infinities or not-a-numbers.
+    const bool plain = field.text.find_first_not_of("0123456789+-.eE") == std::string::npos;
+    if (!plain || end == begin || *end != '\0' || errno == ERANGE || !std::isfinite(value)) {
+        throw InputError(at_field(path, line, field, "not a number"));
+    }
+    return value;
+}
+
+std::string station_text(double station) {
+    const double a = std::round(std::fabs(station) * 100.0) / 100.0;
+    const double hundreds = std::floor(a / 100.0);
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%.0f+%05.2f", station < 0 && a > 0 ? "-" : "", hundreds,
+                  a - hundreds * 100.0);
+    return text;
+}
+
+}  // namespace corridor

@@ -1,0 +1,167 @@
+// The demo: the whole job on the sample site, run by tools/demo.sh as make demo runs it, with
+// what each stage wrote checked by its counts.
+//
+// The sample (data/sample/, made by tools/make_sample_site.py): 8 boundary corners and 50 ridge
+// crest points in control.pts, 3000 topography points in topo1.pts to topo4.pts; a road of
+// 1534.3 m with sections every 40 m and at the four ends of its elements and its end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iomanip>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "plotdata/database_layout.hpp"
+#include "support/model_check.hpp"
+#include "support/test_support.hpp"
+
+using namespace testing_support;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int count_lines(const std::string& text, const std::string& prefix) {
+    int n = 0;
+    for (const std::string& line : split_lines(text)) n += line.rfind(prefix, 0) == 0;
+    return n;
+}
+
+// Stations of the sections of a cross-section file with the given label, in file order.
+std::vector<double> stations(const fs::path& path, const std::string& label) {
+    std::vector<double> out;
+    for (const CrossSection& s : read_cross_sections(path)) {
+        if (s.label == label) out.push_back(s.station);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(Demo, RunsTheWholeJobFromSurveyToSheets) {
+    TempDir dir;
+    const fs::path root = fs::path(EARTHWORK_FIXTURES) / ".." / "..";
+    const fs::path build = fs::path(bin_dir()).parent_path();
+    const fs::path demo = dir / "demo";
+    const std::string command = "bash '" + (root / "tools" / "demo.sh").string() + "' '" + build.string() + "' '" +
+                                demo.string() + "' > '" + (dir / "demo.out").string() + "' 2>&1 < /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << read_file(dir / "demo.out");
+    const std::string out = read_file(dir / "demo.out");
+
+    // Nothing went wrong on the way, in any program.
+    for (const auto& entry : fs::directory_iterator(demo)) {
+        if (entry.path().extension() != ".log") continue;
+        const std::string log = read_file(entry.path());
+        for (const char* word : {"***ERROR***", "**WARNING**", "***SEVERE**", "ABNORMALLY", "too many annotations",
+                                 "stack overflow", "not defined", "bad line style", "warning:"}) {
+            EXPECT_EQ(log.find(word), std::string::npos) << entry.path().filename() << ": " << word << "\n" << log;
+        }
+    }
+
+    // ptconv: every survey point in the command file, the crest as one break line, the boundary
+    // through the eight corners.
+    const std::string commands = read_file(demo / "site.cmd");
+    int points = 0;
+    for (const char* start : {"POINTS ", "PATH ", "* "}) points += count_lines(commands, start);
+    EXPECT_EQ(points, 8 + 50 + 3000);
+    EXPECT_EQ(count_lines(commands, "PATH "), 1);
+    EXPECT_EQ(count_lines(commands, "* "), 3058 - 1 - 5);  // every point but the first of each file
+    EXPECT_EQ(count_lines(commands, "DEFINE_BOUNDARY "), 1);
+    EXPECT_EQ(count_lines(commands, "INVERSE "), 7);
+    EXPECT_EQ(count_lines(commands, "BUILD_MODEL"), 1);
+    EXPECT_EQ(split_lines(commands).back(), "BUILD_MODEL");
+
+    // terrain and velkaro: two sound models, every survey point in the site model (the crest,
+    // forced in, adds points), and the report giving the header's counts.
+    for (const char* name : {"SITE", "ROAD"}) {
+        const auto problems = model_check::model_problems(demo, name);
+        EXPECT_TRUE(problems.empty()) << name << ": " << model_check::describe(problems);
+    }
+    const auto site = model_check::read_model(demo, "SITE");
+    const auto road = model_check::read_model(demo, "ROAD");
+    EXPECT_GT(site.mesh.points.size(), 3058u);
+    EXPECT_EQ(road.mesh.points.size(), 1 + 7u * 155);  // the centre and 7 points every 10 m
+    for (const auto& [name, model] : {std::pair{"site", &site}, std::pair{"road", &road}}) {
+        const std::string report = read_file(demo / (std::string("velkaro_") + name + ".log"));
+        std::ostringstream line;
+        line << "Number of points:" << std::setw(6) << model->mesh.points.size() << "   Number of triangles:"
+             << std::setw(6) << model->mesh.triangles.size();
+        EXPECT_NE(report.find(line.str()), std::string::npos) << name << "\n" << report;
+    }
+
+    // tolm: sections every 40 m from 0 to 1520 and at 420, 694.89, 994.89, 1204.33 and the end.
+    std::vector<double> expected;
+    for (int s = 0; s <= 1520; s += 40) expected.push_back(s);
+    for (double s : {420.0, 694.89, 994.89, 1204.33, 1534.3}) expected.push_back(s);
+    std::sort(expected.begin(), expected.end());
+    const auto exist = stations(demo / "exist.xs", "EXIST");
+    const auto finish = stations(demo / "finish.xs", "FINISH");
+    ASSERT_EQ(exist.size(), expected.size());
+    EXPECT_EQ(exist, finish);
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(exist[i], expected[i], 0.005) << i;
+
+    // sorvin: both sections of every station, existing first.
+    const std::string merged = read_file(demo / "merged.xs");
+    EXPECT_EQ(count_lines(merged, " EXIST "), 44);
+    EXPECT_EQ(count_lines(merged, " FINISH "), 44);
+
+    // xs2db: one record a station, both grounds, the template's data by station range.
+    const std::vector<uint8_t> bytes = read_bytes(demo / "road.xsd");
+    const std::size_t n = plotdata::DATABASE_RECORD_LENGTH;
+    ASSERT_EQ(bytes.size(), (2 + 44) * n);
+    const plotdata::DatabaseHeader header = plotdata::decode_header({bytes.data(), n});
+    EXPECT_EQ(header.last_record, 46);
+    EXPECT_EQ(header.first_station, 0.0f);
+    EXPECT_NEAR(header.last_station, 1534.3, 0.005);
+    for (std::size_t i = 0; i < 44; ++i) {
+        const plotdata::SectionRecord s = plotdata::decode_section({bytes.data() + (2 + i) * n, n});
+        EXPECT_NEAR(s.station, expected[i], 0.005);
+        EXPECT_TRUE(s.has_existing && s.has_finish) << s.station;
+        EXPECT_GE(s.existing_count, 10) << s.station;
+        EXPECT_EQ(s.existing_offset[0], -60.0f);
+        EXPECT_EQ(s.finish_offset[0], -8.0f);
+        EXPECT_EQ(s.left_ditch.count, 2);
+        EXPECT_EQ(s.right_ditch.count, 2);
+        EXPECT_EQ(s.left_cut.rows, s.station < 700 ? 1 : 3) << s.station;
+        EXPECT_EQ(s.right_fill.ratio[0], -0.5f);
+    }
+
+    // mkstd: the sample's changes on the defaults.
+    const std::string standards = read_file(demo / "road.fmt.txt");
+    EXPECT_NE(standards.find("SHEET.frame_pen = 2\n"), std::string::npos);
+    EXPECT_NE(standards.find("FGSTD.line_pen = 3\n"), std::string::npos);
+    EXPECT_NE(standards.find("SHEET.width = 36\n"), std::string::npos);
+
+    // murvo: every station plotted, in order, two or three to a sheet; one picture a sheet.
+    const std::string plotting = read_file(demo / "murvo.log");
+    std::vector<std::string> plotted;
+    for (const std::string& line : split_lines(plotting)) {
+        if (line.rfind("        --- Plotting station --- ", 0) == 0) plotted.push_back(line.substr(33));
+    }
+    ASSERT_EQ(plotted.size(), 44u);
+    EXPECT_EQ(plotted.front(), "    0+ 0.00");
+    EXPECT_EQ(plotted[11], "    4+20.00");
+    EXPECT_EQ(plotted.back(), "   15+34.30");
+    const int sheets = count_lines(plotting, " Beginning new sheet");
+    EXPECT_GE(sheets, 44 / 3);
+    EXPECT_LE(sheets, 44 / 2);
+    EXPECT_NE(plotting.find("     >>> User requested TERMINATION <<<\n\n\n NORMALLY\n"), std::string::npos);
+    EXPECT_GT(fs::file_size(demo / "road.plt"), static_cast<std::uintmax_t>(sheets) * 728);
+
+    // The closing summary names every result with its counts.
+    const std::vector<std::string> summary = {"the survey: 3058 points",
+                                    "terrain command file: 3058 points, 1 break line, boundary of 8 corners",
+                                    "existing-ground model: " + std::to_string(site.mesh.points.size()) + " points",
+                                    "44 existing-ground sections", "44 finish-ground sections",
+                                    "88 sections, merged by station",
+                                    "cross-section database: 44 sections, stations 0 to 1534.3",
+                                    "plot file: 44 sections on " + std::to_string(sheets) + " sheets"};
+    for (const std::string& line : summary) {
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    }
+}

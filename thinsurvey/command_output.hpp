@@ -1,0 +1,45 @@
+#pragma once
+// The terrain command file the tool writes: comment cards saying what it is, the model centre,
+// the kept points, the user's break lines and boundary, BUILD_MODEL. Files appear whole or not
+// at all: each is written under a temporary name and renamed when every one is complete.
+#include <string>
+#include <vector>
+
+#include "thinsurvey/line_cards.hpp"
+#include "thinsurvey/survey_input.hpp"
+
+namespace thinsurvey {
+
+// Positions are written to thousandths of a unit; the tool works on that grid.
+inline constexpr double quanta_per_unit = 1000.0;
+
+// The elevation as the command file holds it (POINTS cards write elevations to hundredths).
+double written_elevation(double z);
+
+struct CommandFile {
+    std::vector<std::string> comments;  // without the leading "! "
+    bool has_centre = false;
+    SurveyPoint centre;
+    std::vector<SurveyPoint> points;
+    std::vector<std::string> line_cards;  // passed through as they are
+};
+
+std::string command_file_text(const CommandFile& file);
+
+// The cards of break lines written afresh (for lines cut at a tile's edge).
+std::vector<std::string> break_line_cards(const std::vector<BreakLine>& lines);
+
+// Writes several files so that either all of them appear complete or none does.
+class FileBatch {
+public:
+    ~FileBatch();
+    void add(const std::string& path, const std::string& text);  // written now under a temporary name
+    void commit();                                                // renamed to their names
+private:
+    struct Pending {
+        std::string path, temporary;
+    };
+    std::vector<Pending> pending_;
+};
+
+}  // namespace thinsurvey

@@ -1,0 +1,59 @@
+#pragma once
+// Break lines and a boundary from a terrain command file: PATH and CONTOUR lines (with their
+// continuation and CLOSE cards) and one DEFINE_BOUNDARY with its legs. They are read as
+// terrain reads them, so that what the tool counts and triangulates is what the model will
+// hold, and passed through to the output card for card.
+#include <string>
+#include <vector>
+
+#include "model/boundary_inside.hpp"
+#include "thinsurvey/survey_input.hpp"
+
+namespace thinsurvey {
+
+struct LineVertex {
+    double x = 0, y = 0, z = 0;
+};
+
+struct BreakLine {
+    bool contour = false;  // a contour (one elevation) rather than a path
+    bool closed = false;   // ended by a CLOSE card: the last vertex joins the first
+    std::vector<LineVertex> vertices;
+};
+
+struct Card {
+    long line = 0;       // line number in the file
+    std::string text;    // as written
+    int group = -1;      // index of the break line it belongs to, -1 for the boundary and comments
+};
+
+struct LineSet {
+    std::vector<Card> cards;        // every card up to BUILD_MODEL (or the end), as written
+    std::vector<BreakLine> lines;
+    bool has_boundary = false;
+    // The boundary as terrain stores it: vertices 2..NB, absolute, single precision.
+    model::TMBND boundary;
+};
+
+// Reads FILE; an InputError names the line of a card terrain would refuse or that is not a
+// break line or boundary card.
+LineSet read_lines(const std::string& path);
+
+// The boundary, made ready for point-in-polygon tests about the centre (cx, cy).
+class BoundaryTest {
+public:
+    BoundaryTest(const model::TMBND& boundary, double cx, double cy);
+    bool inside(double x, double y) const;
+
+private:
+    model::BoundaryArray XB{}, YB{};
+    model::BoundaryEdges edges;
+    int NB = 0;
+    double cx = 0, cy = 0;
+};
+
+// The parts of the break lines that lie in `window`, as break lines of their own: segments
+// that leave the window end at its edge, with the elevation interpolated there.
+std::vector<BreakLine> clip_lines(const std::vector<BreakLine>& lines, const Extent& window);
+
+}  // namespace thinsurvey

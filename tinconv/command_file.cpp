@@ -1,0 +1,53 @@
+// A surface as a terrain command file: the points that lie on no break line as POINTS cards,
+// each break line as a PATH card and continuation cards (CLOSE when it returns to its start),
+// BUILD_MODEL last. Coordinates to a tenth of a millimetre, one point a card.
+#include <cstdio>
+#include <set>
+
+#include "tinconv/convert.hpp"
+
+namespace tinconv {
+
+namespace {
+
+constexpr std::size_t CARD = 80;
+
+std::string triple(const SurfacePoint& p) {
+    char buffer[200];
+    std::snprintf(buffer, sizeof buffer, "%.4f %.4f %.4f", p.x, p.y, p.z);
+    return buffer;
+}
+
+}  // namespace
+
+std::string command_file(const Surface& s, const std::string& source) {
+    std::string out = std::string("! ") + (s.cg_points ? "CgPoints" : "Surface") +
+                      (s.name.empty() ? "" : " " + s.name) + " from " + source + ", by tinconv\n";
+    if (out.size() > CARD + 1) out = out.substr(0, CARD) + "\n";
+    const auto card = [&](const std::string& line) {
+        if (line.size() > CARD) {
+            throw toolkit::ToolError(source + ": the card '" + line + "' is longer than 80 columns");
+        }
+        out += line + "\n";
+    };
+    // A point on a break line is written with the line only: twice, terrain would keep one copy
+    // and the line could lose the other.
+    std::set<std::string> on_lines;
+    for (const auto& line : s.breaklines)
+        for (const SurfacePoint& p : line) on_lines.insert(triple(p));
+    for (const SurfacePoint& p : s.points) {
+        const std::string t = triple(p);
+        if (!on_lines.count(t)) card("POINTS " + t);
+    }
+    for (const auto& line : s.breaklines) {
+        std::size_t n = line.size();
+        const bool closed = n > 2 && triple(line.front()) == triple(line.back());
+        if (closed) --n;
+        for (std::size_t i = 0; i < n; ++i) card((i == 0 ? "PATH " : "* ") + triple(line[i]));
+        if (closed) card("CLOSE");
+    }
+    card("BUILD_MODEL");
+    return out;
+}
+
+}  // namespace tinconv

@@ -1,0 +1,98 @@
+#include "toolkit/command_line.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <iostream>
+
+namespace toolkit {
+
+CommandLine::CommandLine(const std::vector<std::string>& arguments,
+                         const std::vector<OptionSpec>& options) {
+    bool only_positional = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (only_positional || a.size() < 2 || a[0] != '-') {
+            positional_.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            only_positional = true;
+            continue;
+        }
+        const OptionSpec* spec = nullptr;
+        std::string inline_value;
+        bool has_inline = false;
+        if (a.rfind("--", 0) == 0) {
+            std::string name = a.substr(2);
+            if (const auto eq = name.find('='); eq != std::string::npos) {
+                inline_value = name.substr(eq + 1);
+                has_inline = true;
+                name.resize(eq);
+            }
+            for (const OptionSpec& o : options)
+                if (o.name == name) spec = &o;
+        } else if (a.size() == 2) {
+            for (const OptionSpec& o : options)
+                if (o.short_name == a[1]) spec = &o;
+        }
+        if (!spec) throw UsageError("unknown option " + a);
+        if (!spec->takes_value) {
+            if (has_inline) throw UsageError("option --" + spec->name + " takes no value");
+            values_[spec->name] = "";
+            continue;
+        }
+        if (has_inline) {
+            values_[spec->name] = inline_value;
+        } else {
+            if (i + 1 >= arguments.size()) throw UsageError("option " + a + " needs a value");
+            values_[spec->name] = arguments[++i];
+        }
+    }
+}
+
+std::string CommandLine::value(const std::string& name, const std::string& fallback) const {
+    const auto it = values_.find(name);
+    return it == values_.end() ? fallback : it->second;
+}
+
+double CommandLine::number(const std::string& name, double fallback) const {
+    const auto it = values_.find(name);
+    if (it == values_.end()) return fallback;
+    const std::string& s = it->second;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) {
+        throw UsageError("--" + name + " needs a number, not '" + s + "'");
+    }
+    return v;
+}
+
+int run_tool(const ToolInfo& info, int argc, char** argv,
+             const std::function<void(const std::vector<std::string>&)>& body) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    for (const std::string& a : arguments) {
+        if (a == "--") break;
+        if (a == "--help" || a == "-h") {
+            std::cout << "Usage: " << info.summary << "\n" << info.help;
+            return 0;
+        }
+        if (a == "--version") {
+            std::cout << info.name << " (earthwork design suite) " << SUITE_VERSION << "\n";
+            return 0;
+        }
+    }
+    try {
+        body(arguments);
+        return 0;
+    } catch (const UsageError& e) {
+        std::cerr << info.name << ": " << e.what() << "\nTry '" << info.name
+                  << " --help' for more information.\n";
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << info.name << ": " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace toolkit

@@ -1,0 +1,58 @@
+#pragma once
+// The command line of a tool: options (--name VALUE, -x VALUE, --flag) and positional
+// arguments; --help and --version are answered by run_tool. Errors are UsageError.
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace toolkit {
+
+// A fault of the tool's use (unknown option, missing value): exit status 2.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A fault of the input or the output: exit status 1. The text names the file.
+struct ToolError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct OptionSpec {
+    std::string name;        // long name without the dashes: "to"
+    char short_name = 0;     // 'o' for -o, 0 for none
+    bool takes_value = true;
+};
+
+class CommandLine {
+public:
+    CommandLine(const std::vector<std::string>& arguments, const std::vector<OptionSpec>& options);
+
+    bool has(const std::string& name) const { return values_.count(name) != 0; }
+    // The option's value, or `fallback` when it was not given.
+    std::string value(const std::string& name, const std::string& fallback = "") const;
+    // A number option: a UsageError when the value is not a finite number.
+    double number(const std::string& name, double fallback) const;
+    const std::vector<std::string>& positional() const { return positional_; }
+
+private:
+    std::map<std::string, std::string> values_;
+    std::vector<std::string> positional_;
+};
+
+struct ToolInfo {
+    const char* name;     // "plotconv"
+    const char* summary;  // one line for --version's neighbour, --help's first line
+    const char* help;     // the rest of --help
+};
+
+// Runs a tool's body: --help and --version are answered on standard output; a UsageError is
+// reported on standard error with a pointer to --help (status 2), a ToolError or any other
+// exception as "<tool>: <message>" (status 1).
+int run_tool(const ToolInfo& info, int argc, char** argv,
+             const std::function<void(const std::vector<std::string>&)>& body);
+
+inline constexpr const char* SUITE_VERSION = "1.0";
+
+}  // namespace toolkit

@@ -1,0 +1,35 @@
+#pragma once
+// Output files written whole or not at all: each is written under a temporary name in its
+// own directory and renamed into place only when every file of the set is complete. A set
+// that is dropped before commit() leaves nothing behind.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace toolkit {
+
+class OutputFiles {
+public:
+    OutputFiles() = default;
+    OutputFiles(const OutputFiles&) = delete;
+    OutputFiles& operator=(const OutputFiles&) = delete;
+    ~OutputFiles();
+
+    // Writes `contents` under a temporary name beside `path`; a ToolError naming `path` when
+    // that fails.
+    void add(const std::filesystem::path& path, std::string_view contents);
+    // Renames every file into place.
+    void commit();
+
+private:
+    struct Pending {
+        std::filesystem::path temporary, final;
+    };
+    std::vector<Pending> pending_;
+};
+
+// A name with its extension replaced: ("plots/ROAD.MF", ".svg") gives "plots/ROAD.svg".
+std::filesystem::path with_extension(const std::filesystem::path& path, const std::string& ext);
+
+}  // namespace toolkit

@@ -1,0 +1,128 @@
+#include "xs2db/section_files.hpp"
+
+#include <cstdio>
+
+#include "cli/tool.hpp"
+#include "sorvin/section_reader.hpp"
+#include "suite/command_reader.hpp"
+#include "suite/files.hpp"
+#include "suite/messages.hpp"
+#include "suite/program.hpp"
+
+namespace xs2db {
+
+namespace {
+
+constexpr int INPUT_UNIT = 1;
+constexpr int KEYBOARD_UNIT = 5;
+constexpr int SCREEN_UNIT = 6;
+constexpr int CATALOGUE_UNIT = 10;
+constexpr int VOCABULARY_UNIT = 15;
+
+// What the reader has written to its screen since it was last looked at: its reports.
+std::string reports;
+
+std::string take_reports() {
+    std::string text;
+    text.swap(reports);
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+// Where in the file a fault lies: at a section's station, or after the last good one.
+std::string place(const std::string& file, const char* where, float station, bool any) {
+    if (!any) return file + ": before the first section";
+    return file + ": " + where + " station " + station_text(station);
+}
+
+}  // namespace
+
+std::string station_text(float station) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(station));
+    return text;
+}
+
+std::string start_reader() {
+    suite::set_program(suite::Program::sorvin);
+    suite::attach_console(KEYBOARD_UNIT, SCREEN_UNIT);
+    suite::redirect_console("", &reports);
+    try {
+        suite::CMNDIN(SCREEN_UNIT, VOCABULARY_UNIT, "SORVIN.CMD");
+        suite::OPNERR(CATALOGUE_UNIT, "ERRMSG.$CT", 0, SCREEN_UNIT);
+    } catch (const suite::ProgramStop&) {
+        return "cannot start the section reader:\n" + take_reports();
+    }
+    suite::PRSNIT(INPUT_UNIT, 0, true, SCREEN_UNIT, 1, 2, 3);
+    sorvin::SECHO(false);
+    take_reports();
+    return {};
+}
+
+SectionFile read_section_file(const std::string& name) {
+    SectionFile file;
+    file.name = name;
+    auto fail = [&](const std::string& message) { file.errors.push_back(message); };
+    if (suite::TXOPEN(INPUT_UNIT, name, false)) {
+        fail("cannot open " + name);
+        return file;
+    }
+    try {
+        sorvin::SETINP(INPUT_UNIT);
+        sorvin::SectionInput input;
+        input.unit = INPUT_UNIT;
+        input.line = sorvin::ARDCRD(sorvin::max_values);
+        float last_station = 0;
+        for (;;) {
+            const bool any = !file.sections.empty();
+            if (const std::string said = take_reports(); !said.empty()) {
+                fail(place(name, "after", last_station, any) + ": a line the reader refuses:\n" + said);
+                break;
+            }
+            if (input.line.keyword == sorvin::end_of_input) break;
+            if (input.line.keyword == sorvin::continuation) {
+                fail(place(name, "after", last_station, any) + ": a continuation line (\"*\") without its header");
+                break;
+            }
+            if (input.line.count == 0) {
+                fail(place(name, "after", last_station, any) + ": a section header without a station");
+                break;
+            }
+            input.label = static_cast<int16_t>(input.line.keyword);
+            input.station = input.line.values[0];
+            const bool bad = sorvin::GINPUT(input);
+            if (const std::string said = take_reports(); bad || !said.empty()) {
+                // A report that comes with a good section concerns its own lines (an odd number
+                // of values) or the line read after it.
+                fail(place(name, bad ? "at" : "at or just after", input.station, true) + ":\n" + said);
+                break;
+            }
+            GroundSection s;
+            s.ground = input.label == sorvin::finish ? Ground::finish : Ground::existing;
+            s.station = input.station;
+            s.offsets.assign(input.offsets.begin(), input.offsets.begin() + input.count);
+            s.elevations.assign(input.elevations.begin(), input.elevations.begin() + input.count);
+            if (any && s.station < last_station) {
+                fail(place(name, "at", s.station, true) + ": the station decreases (after " +
+                     station_text(last_station) + ")");
+                break;
+            }
+            for (auto it = file.sections.rbegin(); it != file.sections.rend() && it->station == s.station; ++it) {
+                if (it->ground == s.ground) {
+                    fail(place(name, "at", s.station, true) + ": the station is repeated");
+                    break;
+                }
+            }
+            if (!file.errors.empty()) break;
+            last_station = s.station;
+            file.sections.push_back(std::move(s));
+        }
+    } catch (const suite::ProgramStop& stop) {
+        const std::string said = take_reports();
+        fail(name + ": " + cli::without_error_mark(stop.text) + (said.empty() ? "" : "\n" + said));
+    }
+    suite::FLCLOS(INPUT_UNIT, name, false);
+    return file;
+}
+
+}  // namespace xs2db
