@@ -9,7 +9,7 @@ constexpr const char* answers = "STD.FMT\nROAD.XSD\n2\n1\n18\nn\ny\ny\n0\n0\nOUT
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::start();
-    database = fuzz::source_file("data/sample/ROAD.XSD");
+    database = fuzz::source_file("tests/fixtures/byte_identity/ROAD.XSD");
     return 0;
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Seeds made from the sample data for the fuzz targets whose inputs are not plain files:
-#   model/ROAD.model       the sample design model FZ: its HED, PNT and TRI files back to back
+#   model/PLANE.model      the model FZ of a plane: its HED, PNT and TRI files back to back
 #   catalogue/record.NNN   each message record of the catalogue, 84 bytes
 # Usage: make_seeds.sh TERRAIN SOURCE_DIR DATA_DIR SEED_DIR
 set -euo pipefail
@@ -9,9 +9,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$seeds/model" "$seeds/catalogue"
 
-cp "$source/data/sample/design.cmd" "$work/"
+cp "$source/tests/fixtures/hostile/plane.cmd" "$work/design.cmd"
 (cd "$work" && printf 'design.cmd\nn\nFZ\n' | ASAN_OPTIONS=detect_leaks=0 "$terrain" >/dev/null)
-cat "$work/FZ.HED" "$work/FZ.PNT" "$work/FZ.TRI" > "$seeds/model/ROAD.model"
+cat "$work/FZ.HED" "$work/FZ.PNT" "$work/FZ.TRI" > "$seeds/model/PLANE.model"
 
 records=$(( $(stat -c %s "$data/ERRMSG.\$CT") / 84 ))
 for ((n = 1; n <= records; n++)); do

@@ -13,7 +13,7 @@ constexpr std::size_t header_bytes = 134;
 constexpr std::size_t count_offset = 88 + 4 + 24;  // NPNT in the second header record
 constexpr std::size_t point_bytes = 16;
 
-// Sections every 30 across the sample model (centre 5080, 10080), and two curves.
+// Sections every 30 across the model of the seed, a plane (centre 5080, 10080), and two curves.
 constexpr const char* alignment =
     "REFERENCE 0 5000 10080\nINTERVAL 30\nEXTENT 100 100\nEXIST\nNE 100 90\nLEFT CURVE 50 90\n"
     "RIGHT CURVE 20 45\nEND\n";

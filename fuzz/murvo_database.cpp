@@ -9,7 +9,7 @@ constexpr const char* answers = "ROAD.FMT\nDB.XSD\n2\n1\n18\nn\ny\ny\n0\n0\nOUT.
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::start();
-    standards = fuzz::source_file("data/sample/ROAD.FMT");
+    standards = fuzz::source_file("tests/fixtures/byte_identity/ROAD.FMT");
     return 0;
 }
 

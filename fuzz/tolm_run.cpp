@@ -1,12 +1,12 @@
-// A whole TOLM run on any input file through the sample design model: the run ends, leaves no
+// A whole TOLM run on any input file through the model of a plane: the run ends, leaves no
 // scratch file, and the sections of a normal run read back whole.
 #include "fuzz/fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::start();
-    fuzz::write("design.cmd", fuzz::source_file("data/sample/design.cmd"));
+    fuzz::write("design.cmd", fuzz::source_file("tests/fixtures/hostile/plane.cmd"));
     const fuzz::Run model = fuzz::run(terrain_main, "design.cmd\nn\nFZ\n");
-    if (!model.normal()) fuzz::fail("the sample model cannot be built", model.screen);
+    if (!model.normal()) fuzz::fail("the model of the plane cannot be built", model.screen);
     return 0;
 }
 

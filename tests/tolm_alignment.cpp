@@ -344,9 +344,13 @@ TEST_F(Alignment, ElementOfMoreThanAMillionSectionsIsRefused) {
         {"REFERENCE 0 0 0\nINTERVAL 1\nEXTENT 1 1\nLAST STATION 5\nEXIST\nNE 1000000000 90\n", 6, nullptr},
         {"REFERENCE 0 0 0\nINTERVAL 1\nEXTENT 1 1\nSELECT 0.5\nEXIST\nNE 999999 90\n", 0,
          "NE would give more than 1000000 sections"},
-        // Beyond every count a single can hold.
-        {"REFERENCE 0 0 0\nINTERVAL 1\nEXTENT 1 1\nFIRST STATION -300000000000000000000000000000000000000\n"
+        // Counted from a first station far before the element, 10000000 stations of 100000.
+        {"REFERENCE 0 0 0\nINTERVAL 100000\nEXTENT 1 1\nFIRST STATION -1000000000000\n"
          "EXIST\nSE 1 0\n", 0, "SE would give more than 1000000 sections"},
+        // Where the interval does not move a single-precision station on, one section is cut
+        // and the generation ends there.
+        {"REFERENCE 0 0 0\nINTERVAL 1\nEXTENT 1 1\nFIRST STATION -300000000000000000000000000000000000000\n"
+         "EXIST\nSE 1 0\n", 1, nullptr},
     };
     for (const Case& c : cases) {
         run(c.input);

@@ -196,12 +196,12 @@ TEST_F(Run, StopInTheInputWritesNothingAndLeavesNoScratchFile) {
     EXPECT_FALSE(fs::exists(dir / "SCRATCH.TMP"));
 }
 
-// Found by fuzzing: the sample design model with one point moved (point 86 from y = -80 to
+// Found by fuzzing: a plane of 10 by 10 points with one point moved (point 86 from y = -80 to
 // y = 0) has triangles that overlap, and the cut at station 120 walked back through them.
 // TOLM wrote that section with decreasing offsets, which the merger then refused.
 TEST(OverlappingModel, SectionWhoseCutWalksBackIsNotWritten) {
     TempDir dir;
-    write_file(dir / "design.cmd", read_file(testing_support::fixture("../../data/sample/design.cmd")));
+    write_file(dir / "design.cmd", read_file(testing_support::fixture("hostile/plane.cmd")));
     ASSERT_EQ(run_program("terrain", dir.path(), "design.cmd\nn\nFZ\n").status, 0);
     model_check::ModelOnDisk model = model_check::read_model(dir.path(), "FZ");
     ASSERT_EQ(model.mesh.points.size(), 100u);

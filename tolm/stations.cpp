@@ -28,7 +28,9 @@ const StationSink* station_sink = nullptr;
 
 bool too_many_sections(float end_station) {
     const ALNREC& a = alignment();
-    if (generation_over()) return false;
+    // Where the interval does not move the station on in single precision, the generation
+    // ends after the first section (GNXSTA says so), however long the element.
+    if (generation_over() || !(a.base + a.interval > a.cut)) return false;
     const double to = a.last_given ? std::min(double(end_station), double(a.last)) : double(end_station);
     const double from = a.cut;
     if (to < from) return false;
