@@ -221,7 +221,7 @@ private:
 
 // Nested repeat counts multiply: 99999(99999(99999X)) would ask for 10^15 columns. The
 // writer stops, and the layout counts as one that cannot be applied, past either budget.
-constexpr std::size_t most_characters = 10000;  // written in all, every line counted
+constexpr std::size_t most_characters = 10000;  // written in all, line ends included
 constexpr std::size_t most_items = 100000;      // items applied, each repetition counted
 
 struct Writer {
@@ -260,7 +260,11 @@ struct Writer {
                 if (static_cast<std::size_t>(it.width) > most_characters) failed = true;
                 else put(std::string(static_cast<std::size_t>(it.width), ' '));
                 return;
-            case Item::slash: lines.emplace_back(); return;
+            case Item::slash:
+                // A line end counts as a character: empty lines have no bound otherwise.
+                if (++characters > most_characters) failed = true;
+                else lines.emplace_back();
+                return;
             case Item::group: run(it.items); return;
             default: break;
         }

@@ -30,7 +30,7 @@ using LayoutValue = std::variant<long long, double, std::string>;
 // descriptors and groups (3F10.2, 54('*'), 2(1X,I4)). Output stops at the first value descriptor
 // that has no value left. Returns nothing when the layout cannot be parsed, a value meets a
 // descriptor of the wrong type, or values are left over; and when it would write more than
-// 10000 characters, apply more than 100000 items (each repetition counted) or nest groups
+// 10000 characters (line ends included), apply more than 100000 items (each repetition counted) or nest groups
 // more than 16 deep.
 std::optional<std::vector<std::string>> apply_layout(std::string_view layout,
                                                      const std::vector<LayoutValue>& values);

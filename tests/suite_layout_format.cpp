@@ -89,6 +89,10 @@ TEST(LayoutFormat, LayoutsThatWouldWriteWithoutEndAreRefused) {
     ASSERT_TRUE(most);
     EXPECT_EQ((*most)[0].size(), 10000u);
     EXPECT_FALSE(suite::apply_layout("(100(100X),'.')", V{}));
+    // Found by fuzzing: line ends count too, or 99999(/) writes 99999 empty lines.
+    EXPECT_FALSE(suite::apply_layout("(99999(/))", V{}));
+    EXPECT_EQ(suite::apply_layout("(10000(/))", V{})->size(), 10001u);
+    EXPECT_FALSE(suite::apply_layout("(10001(/))", V{}));
 }
 
 TEST(LayoutFormat, FitsTellsWhetherANumberReadsBack) {
