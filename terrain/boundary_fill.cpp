@@ -3,6 +3,7 @@
 
 #include "model/boundary.hpp"
 #include "model/boundary_inside.hpp"
+#include "model/exact_orientation.hpp"
 #include "model/model_files.hpp"
 #include "model/triangle_buffer.hpp"
 #include "suite/files.hpp"
@@ -28,9 +29,10 @@ void INBND() {
 }
 
 bool LCNCV(float X1, float Y1, float X2, float Y2, float X3, float Y3) {
-    // Twice the signed area of the triangle P1, P2, P3.
-    const float S = (X2 - X3) * (Y2 + Y3) - (X1 - X3) * (Y1 + Y3) - (X2 - X1) * (Y1 + Y2);
-    return S > 0.0f;
+    // The sign of twice the signed area of the triangle P1, P2, P3, decided exactly: worked out
+    // in single precision it can call three points on one line a turn, and the notch filled
+    // there is a triangle without area.
+    return model::orientation(X1, Y1, X2, Y2, X3, Y3) > 0;
 }
 
 NewNeighbours LNKTRS(int P1, int P2, int P3, model::TriangleBuffer& TB1,

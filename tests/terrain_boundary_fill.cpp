@@ -43,6 +43,8 @@ TEST(BoundaryFill, LCNCVTurns) {
         {0, 0, 1, 1, 1, 0, false},    // clockwise
         {0, 0, 1, 0, 2, 0, false},    // collinear
         {4, 0, 2, 0, -3, -5, true},
+        // Found by fuzzing: on one line, though the formula in single precision gives a turn.
+        {-11, -50, -40.6f, -50, -51, -50, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(terrain::LCNCV(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3), c.left)
@@ -64,6 +66,16 @@ TEST(BoundaryFill, FillsTheNotchesOfARay) {
     const int pnext[] = {0, 0, 0, 6, 4, 5};
     for (int n = 1; n <= 6; ++n) EXPECT_EQ(run.work(n).PNEXT, pnext[n - 1]) << n;
     EXPECT_EQ(head.BSTART, 6);
+    EXPECT_EQ(model_check::describe(model_check::mesh_problems(run.work_mesh())), "");
+}
+
+// Found by fuzzing: three outer points on one line (y = -50) were taken for a notch, and its
+// filling made a triangle without area in a model TERRAIN called complete.
+TEST(BoundaryFill, ThreePointsOnOneLineAreNoNotch) {
+    MeshRun run;
+    run.set_points({{50, 50, 0}, {-51, -50, 0}, {-40.6f, -50, 0}, {-11, -50, 0}});
+    terrain::RSA();
+    terrain::BNDFIL();
     EXPECT_EQ(model_check::describe(model_check::mesh_problems(run.work_mesh())), "");
 }
 
