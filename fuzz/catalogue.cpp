@@ -31,13 +31,7 @@ void report(suite::Program program, std::string_view text, float real, int16_t i
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::start();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    const std::string_view input = fuzz::text(data, size);
+void fuzz::one_input(std::string_view input) {
     std::string record(input.substr(0, record_length));
     record.resize(record_length, ' ');
     fuzz::write("ERRMSG.$CT", record);
@@ -59,5 +53,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         for (const std::string& line : *lines) total += line.size();
         if (total > 10000) fuzz::fail("a layout wrote more than its budget");
     }
-    return 0;
 }

@@ -54,13 +54,7 @@ void read_all(const Vocabulary& v, std::size_t lines) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::start();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    const std::string_view input = fuzz::text(data, size);
+void fuzz::one_input(std::string_view input) {
     fuzz::write("INPUT.DAT", input);
     std::size_t lines = 1;
     for (char c : input) lines += c == '\n' || c == '\r';
@@ -70,5 +64,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         // Only a catalogue message of severity 4 stops the reader's run; there is none.
         fuzz::fail("the reader stopped the run");
     }
-    return 0;
 }

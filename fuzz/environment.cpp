@@ -32,13 +32,7 @@ void load(suite::Program program) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::start();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    fuzz::write("EVIRON", fuzz::text(data, size));
+void fuzz::one_input(std::string_view input) {
+    fuzz::write("EVIRON", input);
     for (suite::Program p : {suite::Program::terrain, suite::Program::sorvin}) load(p);
-    return 0;
 }

@@ -4,19 +4,9 @@
 
 namespace {
 std::string database;
-constexpr const char* answers = "STD.FMT\nROAD.XSD\n2\n1\n18\nn\ny\ny\n0\n0\nOUT.PLT\nn\n";
-}
+const fuzz::Setup setup([] { database = fuzz::source_file("tests/fixtures/byte_identity/ROAD.XSD"); });
+}  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::start();
-    database = fuzz::source_file("tests/fixtures/byte_identity/ROAD.XSD");
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    fuzz::clean();
-    fuzz::write("STD.FMT", fuzz::text(data, size));
-    fuzz::write("ROAD.XSD", database);
-    fuzz::run(murvo_main, answers);
-    return 0;
+void fuzz::one_input(std::string_view input) {
+    fuzz::murvo_run(input, database);
 }

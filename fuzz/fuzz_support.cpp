@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 #include "model/boundary.hpp"
 #include "model/model_files.hpp"
@@ -38,6 +39,11 @@ namespace {
 
 fs::path directory;
 
+std::vector<void (*)()>& preparations() {
+    static std::vector<void (*)()> list;
+    return list;
+}
+
 std::size_t count(const std::string& text, const std::string& part) {
     std::size_t n = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
@@ -52,6 +58,8 @@ void remove_directory() {
 
 }  // namespace
 
+Setup::Setup(void (*prepare)()) { preparations().push_back(prepare); }
+
 void start() {
     if (!directory.empty()) return;
     std::string pattern = (fs::temp_directory_path() / "earthwork-fuzz-XXXXXX").string();
@@ -63,6 +71,7 @@ void start() {
     fs::current_path(directory);
     std::atexit(remove_directory);
     setenv("EARTHWORK_DATA", EARTHWORK_DATA_DIR, 1);
+    for (void (*prepare)() : preparations()) prepare();
 }
 
 void clean(std::string_view keep) {
@@ -160,6 +169,13 @@ std::string sections_read_back_problem(const std::string& sections) {
     return {};
 }
 
+Run murvo_run(std::string_view standards, std::string_view database) {
+    clean();
+    write("STD.FMT", standards);
+    write("DB.XSD", database);
+    return run(murvo_main, "STD.FMT\nDB.XSD\n2\n1\n18\nn\ny\ny\n0\n0\nOUT.PLT\nn\n");
+}
+
 void fail(const std::string& why, std::string_view detail) {
     std::fprintf(stderr, "\n==== earthwork fuzz finding: %s\n%.*s\n", why.c_str(), static_cast<int>(detail.size()),
                  detail.data());
@@ -167,3 +183,9 @@ void fail(const std::string& why, std::string_view detail) {
 }
 
 }  // namespace fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    fuzz::start();
+    fuzz::one_input({reinterpret_cast<const char*>(data), size});
+    return 0;
+}

@@ -27,10 +27,6 @@ void write(const std::string& name, std::string_view contents);
 std::string read(const std::string& name);
 bool exists(const std::string& name);
 
-inline std::string_view text(const uint8_t* data, std::size_t size) {
-    return {reinterpret_cast<const char*>(data), size};
-}
-
 // Forgets every shared record of every library, so that each input starts as a fresh run.
 void reset_all();
 
@@ -54,6 +50,10 @@ bool shows_reader_message(const std::string& screen);
 // a message (but the one for values too wide for its own narrower columns), and its own
 // output once more gives the same file.
 std::string sections_read_back_problem(const std::string& sections);
+
+// A whole MURVO run with the answers of the sample job on these drawing standards and this
+// database.
+Run murvo_run(std::string_view standards, std::string_view database);
 
 // A finding that is no crash: corrupt output, a broken promise. Shows why and aborts, so that
 // libFuzzer keeps the input.

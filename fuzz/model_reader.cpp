@@ -20,17 +20,11 @@ constexpr const char* alignment =
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::start();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    const std::string_view input = fuzz::text(data, size);
+void fuzz::one_input(std::string_view input) {
     fuzz::clean();
-    const std::string_view header = input.substr(0, std::min(size, header_bytes));
+    const std::string_view header = input.substr(0, std::min(input.size(), header_bytes));
     int16_t npnt = 0;
-    if (size >= count_offset + 2) std::memcpy(&npnt, data + count_offset, 2);
+    if (input.size() >= count_offset + 2) std::memcpy(&npnt, input.data() + count_offset, 2);
     const std::string_view rest = input.substr(header.size());
     const std::size_t points = std::min(rest.size(), std::size_t(std::max<int>(npnt, 0)) * point_bytes);
     fuzz::write("FZ.HED", header);
@@ -45,5 +39,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         const std::string problem = fuzz::sections_read_back_problem(fuzz::read("OUT.XS"));
         if (!problem.empty()) fuzz::fail("TOLM wrote sections that do not read back", problem);
     }
-    return 0;
 }

@@ -4,19 +4,9 @@
 
 namespace {
 std::string standards;
-constexpr const char* answers = "ROAD.FMT\nDB.XSD\n2\n1\n18\nn\ny\ny\n0\n0\nOUT.PLT\nn\n";
-}
+const fuzz::Setup setup([] { standards = fuzz::source_file("tests/fixtures/byte_identity/ROAD.FMT"); });
+}  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::start();
-    standards = fuzz::source_file("tests/fixtures/byte_identity/ROAD.FMT");
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    fuzz::clean();
-    fuzz::write("ROAD.FMT", standards);
-    fuzz::write("DB.XSD", fuzz::text(data, size));
-    fuzz::run(murvo_main, answers);
-    return 0;
+void fuzz::one_input(std::string_view input) {
+    fuzz::murvo_run(standards, input);
 }

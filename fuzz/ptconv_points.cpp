@@ -13,21 +13,15 @@ constexpr const char* answers =
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::start();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+void fuzz::one_input(std::string_view input) {
     fuzz::clean();
-    fuzz::write("IN.PTS", fuzz::text(data, size));
+    fuzz::write("IN.PTS", input);
     fuzz::reset_all();
     std::istringstream keyboard(answers);
     std::ostringstream screen, errors;
     const int status = ptconv::run_converter(keyboard, screen, errors);
-    if (status != 0) return 0;
+    if (status != 0) return;
     const fuzz::Run terrain = fuzz::run(terrain_main, "OUT.CMD\nn\nFZ\n");
     if (fuzz::shows_reader_message(terrain.screen))
         fuzz::fail("the converter wrote a command file that does not read", fuzz::read("OUT.CMD") + "\n" + terrain.screen);
-    return 0;
 }

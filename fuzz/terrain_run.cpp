@@ -5,14 +5,9 @@
 #include "fuzz/fuzz_support.hpp"
 #include "tests/support/model_check.hpp"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::start();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+void fuzz::one_input(std::string_view input) {
     fuzz::clean();
-    fuzz::write("IN.CMD", fuzz::text(data, size));
+    fuzz::write("IN.CMD", input);
     const fuzz::Run r = fuzz::run(terrain_main, "IN.CMD\nn\nFZ\n");
     for (const auto& entry : std::filesystem::directory_iterator(".")) {
         const std::string name = entry.path().filename().string();
@@ -23,5 +18,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         const auto problems = model_check::model_problems(".", "FZ");
         if (!problems.empty()) fuzz::fail("TERRAIN ended normally with an unsound model", model_check::describe(problems));
     }
-    return 0;
 }
