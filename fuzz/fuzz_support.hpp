@@ -16,9 +16,19 @@ int murvo_main();
 
 namespace fuzz {
 
-// Once per process (LLVMFuzzerInitialize): makes a temporary directory the working directory
-// (removed at exit) and points the programs at the installation data of the fuzz build.
+// Each target defines this: one input, whatever its bytes. The support's entry point for
+// libFuzzer calls it, after `start` has run once.
+void one_input(std::string_view input);
+
+// Once per process, before the first input: makes a temporary directory the working directory
+// (removed at exit; libFuzzer has read its file arguments by then), points the programs at the
+// installation data of the fuzz build, then runs what the target has set up to run then.
 void start();
+
+// A target's preparation for its first input: `const fuzz::Setup setup([] { ... });`.
+struct Setup {
+    explicit Setup(void (*prepare)());
+};
 
 // Removes every file of the working directory but those named in `keep` (a '|'-separated list).
 void clean(std::string_view keep = "");
