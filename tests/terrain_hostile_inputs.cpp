@@ -1,0 +1,37 @@
+// Whole TERRAIN runs on command files the fuzzer made (tests/fixtures/hostile), cut down to
+// what shows each fault: a run that ends normally leaves a sound model.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/model_check.hpp"
+#include "support/test_support.hpp"
+
+namespace {
+
+using namespace testing_support;
+
+// The problems of the model a normal run leaves; "no normal end" when the run did not end so.
+std::string model_after(const std::string& fixture_name) {
+    TempDir dir;
+    write_file(dir / "IN.CMD", read_file(fixture("hostile/" + fixture_name)));
+    const RunResult r = run_program("terrain", dir.path(), "IN.CMD\nn\nFZ\n");
+    if (!r.output.ends_with(" NORMALLY\n")) return "no normal end:\n" + r.output;
+    return model_check::describe(model_check::model_problems(dir.path(), "FZ"));
+}
+
+TEST(HostileInputs, OuterPointsOnOneLineMakeNoTriangleWithoutArea) {
+    EXPECT_EQ(model_after("collinear_outer_edge.cmd"), "");
+}
+
+// Known faults of the forcing of break lines and contours (Fixing PATHS and CONTOURS), left to
+// the rework of the mesh stages: where a forced line crosses an edge twice, or passes a point
+// within rounding, the points it adds coincide and leave triangles of no area or folds, in a
+// model the run calls complete. For the lead to enable once that mend has landed.
+TEST(HostileInputs, DISABLED_ForcedLinesLeaveASoundModel) {
+    for (const char* name : {"forced_line_1.cmd", "forced_line_2.cmd", "forced_line_3.cmd"}) {
+        EXPECT_EQ(model_after(name), "") << name;
+    }
+}
+
+}  // namespace
