@@ -24,12 +24,14 @@ TEST(HostileInputs, OuterPointsOnOneLineMakeNoTriangleWithoutArea) {
     EXPECT_EQ(model_after("collinear_outer_edge.cmd"), "");
 }
 
-// Known faults of the forcing of break lines and contours (Fixing PATHS and CONTOURS), left to
-// the rework of the mesh stages: where a forced line crosses an edge twice, or passes a point
-// within rounding, the points it adds coincide and leave triangles of no area or folds, in a
-// model the run calls complete. For the lead to enable once that mend has landed.
-TEST(HostileInputs, DISABLED_ForcedLinesLeaveASoundModel) {
-    for (const char* name : {"forced_line_1.cmd", "forced_line_2.cmd", "forced_line_3.cmd"}) {
+// Known faults of the mesh stages, left to their rework; for the lead to enable once that mend
+// has landed. The forcing of break lines and contours (Fixing PATHS and CONTOURS): where a
+// forced line crosses an edge twice, or passes a point within rounding, the points it adds
+// coincide and leave triangles of no area or folds. The initial mesh: three points on one line
+// across the end of the sweep (0 0, 10 0 and 52610 0 about a centre at 9000 1) become one
+// triangle of no area. Each in a model the run calls complete.
+TEST(HostileInputs, DISABLED_MeshStagesLeaveASoundModel) {
+    for (const char* name : {"forced_line_1.cmd", "forced_line_2.cmd", "forced_line_3.cmd", "sweep_on_one_line.cmd"}) {
         EXPECT_EQ(model_after(name), "") << name;
     }
 }
