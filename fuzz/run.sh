@@ -42,6 +42,9 @@ fuzz_one() {  # runs target $1 for the set time, an input taking at most $2 seco
     "$build/fuzz/$name" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$artifacts" ${FUZZ_FLAGS:-} "$corpus" >"$log" 2>&1
     local status=$?
+    # Going on after a finding (-fork with -ignore_crashes) can end with status 0: the inputs
+    # left behind tell. Slow units are only reported.
+    if [ $status -eq 0 ] && [ -n "$(find "$artifacts" -type f ! -name 'slow-unit-*' | head -1)" ]; then status=1; fi
     local runs
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$')
     # With -fork the inputs are counted on the progress lines.
