@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 #include "suite/console.hpp"
@@ -17,9 +18,15 @@ namespace {
 
 TMHEAD the_header;
 TMFNAM the_names;
+ModelRefusal refusal = ModelRefusal::none;
 
 // Error code reported when the header file is not open for writing (a bad file number).
 constexpr int not_open_code = 9;
+
+constexpr int damaged_header_message = 342;
+constexpr int point_count_message = 343;
+constexpr int triangle_count_message = 344;
+constexpr int impossible_counts_message = 345;
 
 // Ends the run after a message that must stop it, for programs whose severe messages do not
 // stop by themselves.
@@ -44,6 +51,11 @@ int16_t raise_count(int16_t count, int N) {
     return static_cast<int16_t>(std::max<int>(count, N));
 }
 
+// The file open on `unit` holds exactly `count` records of `length` bytes.
+bool holds_exactly(int unit, int count, int length) {
+    return suite::direct_byte_count(unit) == static_cast<std::size_t>(count) * static_cast<std::size_t>(length);
+}
+
 }  // namespace
 
 TMHEAD& model_header() { return the_header; }
@@ -56,94 +68,66 @@ void reset_model_state() {
 
 void PUTPNT(int N, const PointRecord& point) {
     check_number(N, 280, "PUTPNT");
-    suite::RecordWriter w;
-    w.f32(point.X).f32(point.Y).f32(point.Z).i16(point.PTRI).i16(point.PNEXT);
-    suite::write_direct(the_header.PNTHDL, N, w.bytes());
+    suite::DirectFile<PointRecord>(the_header.PNTHDL).write(N, point);
     the_header.NPNT = raise_count(the_header.NPNT, N);
 }
 
 void GETPNT(int N, PointRecord& point) {
     if (N < 1 || N > the_header.NPNT) return;
-    std::array<uint8_t, point_record_length> data{};
-    if (!suite::read_direct(the_header.PNTHDL, N, data)) return;
-    suite::RecordReader r(data);
-    point.X = r.f32();
-    point.Y = r.f32();
-    point.Z = r.f32();
-    point.PTRI = r.i16();
-    point.PNEXT = r.i16();
+    suite::DirectFile<PointRecord>(the_header.PNTHDL).read(N, point);
 }
 
 void PUTTRI(int N, const TriangleRecord& t) {
     check_number(N, 281, "PUTTRI");
-    suite::RecordWriter w;
-    w.i16(t.V1).i16(t.V2).i16(t.V3).i16(t.N1).i16(t.N2).i16(t.N3);
-    suite::write_direct(the_header.TRIHDL, N, w.bytes());
+    suite::DirectFile<TriangleRecord>(the_header.TRIHDL).write(N, t);
     the_header.NTRI = raise_count(the_header.NTRI, N);
 }
 
 void GETTRI(int N, TriangleRecord& t) {
     if (N < 1 || N > the_header.NTRI) return;
-    std::array<uint8_t, triangle_record_length> data{};
-    if (!suite::read_direct(the_header.TRIHDL, N, data)) return;
-    suite::RecordReader r(data);
-    t.V1 = r.i16();
-    t.V2 = r.i16();
-    t.V3 = r.i16();
-    t.N1 = r.i16();
-    t.N2 = r.i16();
-    t.N3 = r.i16();
+    suite::DirectFile<TriangleRecord>(the_header.TRIHDL).read(N, t);
 }
 
-WorkPoint REDPNT(int N) {
-    WorkPoint p;
-    if (N < 1) return p;
-    std::array<uint8_t, work_record_length> data{};
-    suite::read_direct(the_header.PNTHDL, N, data);
-    suite::RecordReader r(data);
-    p.X = r.f32();
-    p.Y = r.f32();
-    p.Z = r.f32();
-    p.ANGLE = r.f32();
-    p.RADSQ = r.f32();
-    p.INFLAG = r.flag();
-    p.PTRI = r.i16();
-    p.PNEXT = r.i16();
-    return p;
-}
+WorkPoint REDPNT(int N) { return suite::DirectFile<WorkPoint>(the_header.PNTHDL).get(N); }
 
 void WRTPNT(int N, const WorkPoint& p) {
     if (N < 1) return;  // there is no record 0 to write
-    suite::RecordWriter w;
-    w.f32(p.X).f32(p.Y).f32(p.Z).f32(p.ANGLE).f32(p.RADSQ).flag(p.INFLAG).i16(p.PTRI).i16(
-        p.PNEXT);
-    suite::write_direct(the_header.PNTHDL, N, w.bytes());
+    suite::DirectFile<WorkPoint>(the_header.PNTHDL).write(N, p);
 }
 
 void WRTMHF(int unit) {
-    // The file layer reports no error on a write; a unit that is not open is the failure
-    // that can be seen here.
+    // A unit that is not open is the failure seen here; a write that fails is reported by the
+    // file layer with the file's name, and the run ends without a model.
     if (!suite::is_open(unit)) {
         const auto code = suite::fmt_I(not_open_code, 9);
         suite::write_line(6, " WRTMHF ios = " + code);
         return;
     }
-    suite::RecordWriter names;
-    names.text(the_names.PNTNAM, name_length).text(the_names.TRINAM, name_length);
-    suite::write_record(unit, names.bytes());
-    suite::RecordWriter counts;
-    counts.f64(the_header.X0).f64(the_header.Y0).f64(the_header.Z0);
-    counts.i16(the_header.NPNT).i16(the_header.NTRI).i16(the_header.BSTART);
-    counts.f32(the_header.ZMIN).f32(the_header.ZMAX);
-    suite::write_record(unit, counts.bytes());
+    suite::SequentialFile<TMFNAM>(unit).write(the_names);
+    suite::SequentialFile<TMHEAD>(unit).write(the_header);
+}
+
+void close_built_model(int header_unit) {
+    suite::close_together({the_header.PNTHDL, the_header.TRIHDL, header_unit});
 }
 
 namespace {
 
-// A header record that is missing or short ends the run with a read error.
-[[noreturn]] void header_read_error(const std::string& file) {
-    suite::write_line(6, " GETMHF: read error on model header file " + suite::trim(file));
-    end_run();
+// A model that cannot be read as one: the message, every file of it closed, the error flag.
+bool refuse_model(ModelRefusal why, int message, const char* routine, const std::string& file,
+                  std::initializer_list<int> units) {
+    refusal = why;
+    for (int unit : units) suite::FLCLOS(unit, "", false);
+    suite::ERROR(message, routine, suite::trim(file), 0.0f, 0);
+    return true;
+}
+
+// Reads one header record of exactly R::size bytes; false when it is missing, cut or damaged.
+template <class R> bool read_header_record(int unit, R& record) {
+    std::vector<uint8_t> data;
+    if (suite::try_read_record(unit, data) != suite::RecordRead::ok || data.size() != R::size) return false;
+    suite::decode(data.data(), record);
+    return true;
 }
 
 }  // namespace
@@ -151,34 +135,25 @@ namespace {
 bool GETMHF(int unit, std::string_view name) {
     // Not cut to 40 characters: a name of 37 or more would lose its extension.
     const std::string file = suite::MKPATH(name, "HED");
+    refusal = ModelRefusal::none;
     if (suite::BFOPEN(unit, suite::trim(file), header_names_length, false)) {
+        refusal = ModelRefusal::no_header;
         suite::ERROR(9, "GETMHF", suite::trim(file), 0.0f, 0);
         return true;
     }
-    std::vector<uint8_t> data;
-    if (!suite::read_record(unit, data) || data.size() < header_names_length) {
-        header_read_error(file);
+    // Read into copies: a damaged header leaves the records in memory as they were.
+    TMFNAM names;
+    TMHEAD counts = the_header;
+    if (!read_header_record(unit, names) || !read_header_record(unit, counts)) {
+        return refuse_model(ModelRefusal::damaged_header, damaged_header_message, "GETMHF", file, {unit});
     }
-    {
-        suite::RecordReader r(data);
-        the_names.PNTNAM = r.text(name_length);
-        the_names.TRINAM = r.text(name_length);
-    }
-    if (!suite::read_record(unit, data) || data.size() < header_counts_length) {
-        header_read_error(file);
-    }
-    suite::RecordReader r(data);
-    the_header.X0 = r.f64();
-    the_header.Y0 = r.f64();
-    the_header.Z0 = r.f64();
-    the_header.NPNT = r.i16();
-    the_header.NTRI = r.i16();
-    the_header.BSTART = r.i16();
-    the_header.ZMIN = r.f32();
-    the_header.ZMAX = r.f32();
+    the_names = names;
+    the_header = counts;
     suite::FLCLOS(unit, suite::trim(file), false);
     return false;
 }
+
+ModelRefusal model_refusal() { return refusal; }
 
 bool OPNDTM(int triangle_unit, int point_unit, std::string_view name) {
     if (GETMHF(triangle_unit, name)) return true;
@@ -188,14 +163,30 @@ bool OPNDTM(int triangle_unit, int point_unit, std::string_view name) {
     const std::string triangles = suite::trim(the_names.TRINAM);
     if (suite::DAOPEN(point_unit, points, point_record_length, false)) {
         suite::FLCLOS(point_unit, points, false);
+        refusal = ModelRefusal::no_point_file;
         suite::ERROR(12, "OPNDTM", points, 0.0f, 0);
         return true;
     }
     if (suite::DAOPEN(triangle_unit, triangles, triangle_record_length, false)) {
         suite::FLCLOS(triangle_unit, triangles, false);
         suite::FLCLOS(point_unit, points, false);
+        refusal = ModelRefusal::no_triangle_file;
         suite::ERROR(13, "OPNDTM", triangles, 0.0f, 0);
         return true;
+    }
+    // The counts are checked against the files, so that no reader walks records that are not
+    // there or takes a cut or mixed copy for a model.
+    const TMHEAD& h = the_header;
+    if (h.NPNT < 0 || h.NTRI < 0 || h.BSTART < 0 || h.BSTART > h.NPNT) {
+        return refuse_model(ModelRefusal::impossible_counts, impossible_counts_message, "OPNDTM", suite::MKPATH(name, "HED"),
+                            {point_unit, triangle_unit});
+    }
+    if (!holds_exactly(point_unit, h.NPNT, point_record_length)) {
+        return refuse_model(ModelRefusal::point_count, point_count_message, "OPNDTM", points, {point_unit, triangle_unit});
+    }
+    if (!holds_exactly(triangle_unit, h.NTRI, triangle_record_length)) {
+        return refuse_model(ModelRefusal::triangle_count, triangle_count_message, "OPNDTM", triangles,
+                            {point_unit, triangle_unit});
     }
     return false;
 }

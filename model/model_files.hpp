@@ -9,6 +9,7 @@
 //   triangle    12 bytes: V1 V2 V3 N1 N2 N3 (16-bit)
 //   work point  28 bytes: X Y Z ANGLE RADSQ (single), INFLAG (4-byte logical), PTRI PNEXT (16-bit)
 // Point and triangle numbers are 16-bit, counted from 1; 0 means none.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -24,7 +25,7 @@ inline constexpr int header_counts_length = 38;  // data bytes of header record 
 inline constexpr int name_length = 40;
 inline constexpr int highest_number = 32767;     // largest point or triangle number
 
-// The model header in memory.
+// The model header in memory; its stored fields are header record 2.
 struct TMHEAD {
     double X0 = 0;       // absolute coordinates of the model centre
     double Y0 = 0;
@@ -37,12 +38,23 @@ struct TMHEAD {
     float ZMIN = 0;      // lowest and highest input elevation relative to Z0
     float ZMAX = 0;
     int16_t CENTNO = 0;  // input sequence number of the centre point, 0 if none was set
+
+    static constexpr std::size_t size = header_counts_length;
+    template <class Self, class Codec> static void fields(Self& r, Codec& c) {
+        c(r.X0); c(r.Y0); c(r.Z0); c(r.NPNT); c(r.NTRI); c(r.BSTART); c(r.ZMIN); c(r.ZMAX);
+    }
 };
 
-// Full names of the point and triangle files, each 40 characters, blank padded.
+// Full names of the point and triangle files, each 40 characters, blank padded: header
+// record 1.
 struct TMFNAM {
     std::string PNTNAM = std::string(name_length, ' ');
     std::string TRINAM = std::string(name_length, ' ');
+
+    static constexpr std::size_t size = header_names_length;
+    template <class Self, class Codec> static void fields(Self& r, Codec& c) {
+        c.text(r.PNTNAM, name_length); c.text(r.TRINAM, name_length);
+    }
 };
 
 TMHEAD& model_header();
@@ -56,12 +68,22 @@ struct PointRecord {
     float Z = 0;
     int16_t PTRI = 0;   // a triangle holding the point
     int16_t PNEXT = 0;  // next point clockwise along the outer edge, 0 when not on it
+
+    static constexpr std::size_t size = point_record_length;
+    template <class Self, class Codec> static void fields(Self& r, Codec& c) {
+        c(r.X); c(r.Y); c(r.Z); c(r.PTRI); c(r.PNEXT);
+    }
 };
 
 // One record of the triangle file.
 struct TriangleRecord {
     int16_t V1 = 0, V2 = 0, V3 = 0;  // vertices
     int16_t N1 = 0, N2 = 0, N3 = 0;  // neighbours across V1-V2, V2-V3, V3-V1; 0 on the outer edge
+
+    static constexpr std::size_t size = triangle_record_length;
+    template <class Self, class Codec> static void fields(Self& r, Codec& c) {
+        c(r.V1); c(r.V2); c(r.V3); c(r.N1); c(r.N2); c(r.N3);
+    }
 };
 
 // One record of the work point file.
@@ -74,6 +96,11 @@ struct WorkPoint {
     bool INFLAG = false;  // inside the user boundary
     int16_t PTRI = 0;     // input sequence number until the initial mesh, then a triangle
     int16_t PNEXT = 0;
+
+    static constexpr std::size_t size = work_record_length;
+    template <class Self, class Codec> static void fields(Self& r, Codec& c) {
+        c(r.X); c(r.Y); c(r.Z); c(r.ANGLE); c(r.RADSQ); c.flag(r.INFLAG); c(r.PTRI); c(r.PNEXT);
+    }
 };
 
 // Point file access (file PNTHDL). PUTPNT writes record N and raises NPNT to N. GETPNT reads
@@ -95,14 +122,38 @@ void WRTPNT(int N, const WorkPoint& point);
 // A failed write prints "WRTMHF ios = " with the error code and returns.
 void WRTMHF(int unit);
 
+// Puts the model TERRAIN has built in place, after WRTMHF has written its header to
+// `header_unit`: the point and triangle files and the header are completed under temporary
+// names and renamed into place together, the header last, so that no header ever claims files
+// that are incomplete. A file that cannot be written is reported with its name and the run ends
+// abnormally without a model.
+void close_built_model(int header_unit);
+
 // Reads the header of model `name` (file <name>.HED) into TMFNAM and TMHEAD on `unit` and
-// closes it. Returns true (the error flag) when the file cannot be opened (message 9).
+// closes it. Returns true (the error flag) when the file cannot be opened (message 9) or is
+// damaged (message 342).
 bool GETMHF(int unit, std::string_view name);
 
 // Opens model `name` for reading: header through GETMHF, then the point file on `point_unit`
 // and the triangle file on `triangle_unit` by the names the header holds. Returns true when
-// any of them cannot be opened (messages 9, 12, 13); nothing stays open then.
+// any of them cannot be opened (messages 9, 12, 13) or when they do not make one model: a
+// header that is damaged or cut short (342), counts no model can have (345), a point or
+// triangle file that does not hold exactly the records the header counts (343, 344; a copy cut
+// short, or files of two models). Nothing stays open then.
 bool OPNDTM(int triangle_unit, int point_unit, std::string_view name);
+
+// Why the last GETMHF or OPNDTM refused the model, for tools that say it in their own words.
+enum class ModelRefusal {
+    none,
+    no_header,          // 9
+    damaged_header,     // 342
+    no_point_file,      // 12
+    no_triangle_file,   // 13
+    impossible_counts,  // 345
+    point_count,        // 343
+    triangle_count,     // 344
+};
+ModelRefusal model_refusal();
 
 // Copy N elements, element 1 first; nothing for N <= 0. Copies no more than both spans hold.
 void INTMOV(std::span<const int16_t> source, std::span<int16_t> destination, int N);

@@ -98,11 +98,13 @@ void centreline_dialogue() {
 void choose_range() {
     const UNITS& u = unit_numbers;
     for (;;) {
+        const int errors = suite::errors_reported();
         const Range r = RANGE(u.keyboard, u.screen);
         if (r.end) terminate_run();
         database_position().first = r.first;
         database_position().last = r.last;
         if (!RDBEG()) return;
+        suite::forget_errors_since(errors);  // the range is asked again
     }
 }
 
@@ -267,12 +269,15 @@ void MURVO() {
     suite::EVLOAD(u.environment);
     suite::BANNER(u.screen, "MURVO version 1.32");
     suite::OPNERR(u.catalogue, "ERRMSG.$CT", 0, u.messages);
-    GETSTD(u.keyboard, u.screen, u.format);
-    open_database();
+    // Answers refused and asked again are no errors of the run.
+    suite::ask_until_usable([&u] { GETSTD(u.keyboard, u.screen, u.format); });
+    suite::ask_until_usable(open_database);
 
     SheetStd& sheet = standards().SHEET;
-    sheet.horizontal_scale = ask_scale("What is the HORIZONTAL scale ?  ");
-    sheet.vertical_scale = ask_scale("What is the VERTICAL scale ?  ");
+    suite::ask_until_usable([&sheet] {
+        sheet.horizontal_scale = ask_scale("What is the HORIZONTAL scale ?  ");
+        sheet.vertical_scale = ask_scale("What is the VERTICAL scale ?  ");
+    });
     centreline_dialogue();
     layout().down = false;
     layout().down = yes_or_end(ask_yes_no("Should plotting go DOWN the page (Y/N) ?  "));

@@ -17,7 +17,7 @@ Standards the_standards;
 // The next record, or false at end of file and on a badly framed record, which makes the
 // file one to refuse rather than an input/output error ending the run.
 bool next_record(int unit, std::vector<uint8_t>& data) {
-    return suite::read_framed_record(unit, data) == suite::RecordRead::record;
+    return suite::try_read_record(unit, data) == suite::RecordRead::ok;
 }
 
 }  // namespace

@@ -120,9 +120,18 @@ void translate(Session& s) {
     }
 }
 
+constexpr int status_after_errors = 1;
+constexpr int status_abnormal = 2;
+
 int fatal(std::ostream& errors, const char* text) {
     errors << "copy: " << text << '\n' << std::flush;
-    return 1;
+    return status_abnormal;
+}
+
+// Only a regular file is read: a device would be read as one endless line.
+bool is_readable_file(const std::string& name) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(name, error) && !error;
 }
 
 int menu(Session& s) {
@@ -163,10 +172,9 @@ int run_converter(std::istream& keyboard, std::ostream& screen, std::ostream& er
     if (same_file(input_name, report_name)) return fatal(errors, "Cannot open input file");
     std::ofstream report(report_name, std::ios::binary | std::ios::trunc);
     if (!report) return fatal(errors, "Cannot open file PTREC");
+    if (!is_readable_file(input_name)) return fatal(errors, "Cannot open input file");
     std::ifstream input(input_name, std::ios::binary);
-    std::error_code kind_error;
-    if (!input || std::filesystem::is_directory(input_name, kind_error))
-        return fatal(errors, "Cannot open input file");
+    if (!input) return fatal(errors, "Cannot open input file");
     if (same_file(output_name, input_name) || same_file(output_name, report_name))
         return fatal(errors, "Cannot open output file");
     std::ofstream output(output_name, std::ios::binary | std::ios::trunc);
@@ -174,7 +182,7 @@ int run_converter(std::istream& keyboard, std::ostream& screen, std::ostream& er
 
     if (read_points(input, screen) == LoadResult::table_full) {
         screen << "ALLOCATED ARRAY MEMORY EXCEEDED - REDUCE INPUT FILE SIZE\n" << std::flush;
-        return 1;
+        return status_abnormal;
     }
     screen << "Number of data points read into memory = " << points().count << "\n\n" << std::flush;
     renumber(report);
@@ -190,6 +198,7 @@ int run_converter(std::istream& keyboard, std::ostream& screen, std::ostream& er
     }
     output.close();
     if (!output) return fatal(errors, "Cannot write output file");
+    if (status == 0 && points().not_read > 0) return status_after_errors;
     return status;
 }
 

@@ -96,6 +96,7 @@ LoadResult read_points(std::istream& input, std::ostream& screen) {
         }
         if (found && !parse_record(line, t.slot[static_cast<std::size_t>(i)])) {
             screen << "Point record not read: " << line << '\n';
+            ++t.not_read;
             read_line(input, line);  // its description
             continue;
         }

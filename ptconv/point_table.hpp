@@ -24,6 +24,7 @@ struct PointTable {
     // Slots removed or written into a path; a slot is listed once, so at most 1000 entries.
     std::array<int, table_slots> used{};
     int used_count = 0;
+    int not_read = 0;  // data lines reported and skipped: the run ends with the status for errors
 };
 
 PointTable& points();

@@ -1,8 +1,6 @@
 #include "sorvin/dialogue.hpp"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "sorvin/merge.hpp"
 #include "suite/command_reader.hpp"
@@ -42,15 +40,6 @@ void open_input(int unit, const char* prompt) {
     }
 }
 
-// Replacing an input file by the output would destroy it before it is read.
-bool is_an_input(const std::string& name) {
-    const std::string translated = suite::LOGTRN(name);
-    for (int unit : {channels.input1, channels.input2}) {
-        std::error_code error;
-        if (std::filesystem::equivalent(translated, suite::file_path(unit), error) && !error) return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -71,8 +60,16 @@ void open_files() {
     open_input(channels.input2, "SORVIN input file #2 ?  ");
     for (;;) {
         const std::string name = ask("SORVIN output file ?  ");
-        if (!is_an_input(name) && !suite::TXOPEN(channels.output, name, true)) return;
+        // An output that is one of the inputs is refused by the file layer.
+        if (!suite::TXOPEN(channels.output, name, true)) {
+            // The merged file replaces an old one only when the merge is complete.
+            suite::keep_only_when_closed(channels.output);
+            return;
+        }
         could_not_open();
+        if (const std::string why = suite::open_failure_line(name); !why.empty()) {
+            suite::write_line(channels.screen, why);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "sorvin/dialogue.hpp"
 #include "sorvin/merge.hpp"
+#include "suite/files.hpp"
 #include "suite/program.hpp"
 
 int main() {
@@ -11,6 +12,7 @@ int main() {
         inputs.file[0].unit = channels.input1;
         inputs.file[1].unit = channels.input2;
         MERGE(inputs.file[0], inputs.file[1], channels.output);
+        suite::FLCLOS(channels.output, "", false);
         suite::stop_normally();
     });
 }

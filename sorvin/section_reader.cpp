@@ -12,6 +12,7 @@ namespace sorvin {
 namespace {
 
 constexpr int line_unreadable = 300;
+constexpr int torn_file_message = 346;
 
 // Adds one point; false (reported) when the offset goes back or the section is full.
 bool add_point(SectionInput& input, float station, float offset, float elevation) {
@@ -102,6 +103,12 @@ bool GINPUT(SectionInput& input) {
     // written out it could not be read again.
     if (input.count == 0) {
         suite::ERROR(131, "GINPUT", " ", station, 0);
+        return true;
+    }
+    // The file ends inside the section's last line: the file was cut short, and the numbers of
+    // that line may be cut too.
+    if (input.line.keyword == end_of_input && !suite::last_line_complete(input.unit)) {
+        suite::ERROR(torn_file_message, "GINPUT", suite::file_path(input.unit), 0.0f, 0);
         return true;
     }
     return false;

@@ -4,26 +4,72 @@
 // L = data + 8 before and after), fixed-length-record (direct-access) files, and the console.
 // Every name passes through logical-name translation (LOGTRN) before it is opened.
 // Open and close routines return the error flag: true when the operation failed.
+//
+// Safe files:
+// - A file opened as new is written under a temporary name beside it and renamed into place
+//   when it is closed, so the old file stays whole until the new one is. A whole result (a
+//   model file, a section file: see keep_only_when_closed) is renamed only by FLCLOS; a run
+//   that ends any other way leaves the old file as it was. Other outputs (listings, plot
+//   files) are put in place however the run ends.
+// - The program's scratch files (named in its traits) are held in memory; on disk the run
+//   creates a file of its own under a unique name beside the translated one, and removes it
+//   when the scratch file is closed. Nothing else is ever removed.
+// - An output that is a file the run already reads or writes (or one of its installation
+//   files), and an input that is one of its open outputs, are refused.
+// - A write that fails, at any time, is reported with the file's name and ends the run
+//   abnormally; the file is left as it was.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "suite/record_codec.hpp"
+
 namespace suite {
 
 bool TXOPEN(int unit, std::string_view name, bool is_new, bool spare = false);
+// Appending to an existing text file: its contents are copied under the temporary name and
+// the new lines follow them there.
 bool TXAPND(int unit, std::string_view name);
 bool BFOPEN(int unit, std::string_view name, int record_length, bool is_new, bool spare = false);
 bool DAOPEN(int unit, std::string_view name, int record_length, bool is_new, bool spare = false);
+// Closes a file: an output is completed and put in place, or, with `remove`, discarded. Only a
+// file the run created is ever deleted: `remove` on a file that was there before just closes it.
 bool FLCLOS(int unit, std::string_view name, bool remove);
+
+// Marks the output open on `unit` as a whole result: it replaces the old file only when FLCLOS
+// closes it; a run that ends without that leaves no trace of it.
+void keep_only_when_closed(int unit);
+
+// Closes whole results that are read together. Each is completed first; then the old file of
+// the last one (the one through which readers find the others) is removed, and all are renamed
+// into place in order, the last one last: no mixture of old and new files is ever readable
+// under the final names.
+void close_together(std::initializer_list<int> units);
 
 struct FileTest {
     bool exists = false;
     std::string full_name;  // the file's path when it exists
 };
 FileTest FLTHER(std::string_view name);
+
+// True when `name` (translated) is a file that this run already reads or writes, or one of its
+// installation files: such a file may not be opened as an output.
+bool in_use(std::string_view name);
+// The dialogue line for such a name: " ***ERROR*** <name> is a file this run already reads or
+// writes" and the bell.
+std::string in_use_line(std::string_view name);
+// True when the two names (translated) are one file, existing or not.
+bool same_file(std::string_view a, std::string_view b);
+// Why the last open failed: empty when it did not, else a few words ("No such file or directory",
+// "already in use by this run", "not a regular file").
+const std::string& open_failure();
+// The line a dialogue shows after a refused name when open_failure() explains more than "could
+// not open" does (a file in use, a file that is not a regular file); empty otherwise.
+std::string open_failure_line(std::string_view name);
 
 // 16-bit logical shift: left for count >= 0, right without sign extension otherwise.
 int16_t ILS(int16_t value, int count);
@@ -33,32 +79,95 @@ bool is_open(int unit);
 std::string file_path(int unit);
 
 // Text files and the console. read_line returns false at end of file (end of input on the
-// keyboard); the line comes without its line end (a trailing carriage return is dropped too).
+// keyboard); the line comes without its line end: a line feed, a carriage return and line
+// feed, or a carriage return alone. last_line_complete tells whether the last line read from a
+// file had a line end (the last line of a file cut short has none), also after end of file.
 bool read_line(int unit, std::string& line);
+bool last_line_complete(int unit);
 void write_line(int unit, std::string_view line);
 // Number of lines read so far from a text file (the line number of the last one read).
 int lines_read(int unit);
 
-// Sequential binary files. read_record returns false at end of file; a trailing length that
-// does not match the leading one stops the program with a read-error message.
+// Sequential binary files. read_record returns false at end of file; a record cut short or a
+// trailing length that does not match the leading one stops the program with a read-error
+// message. try_read_record reports those as `damaged` and lets the caller decide.
 void write_record(int unit, std::span<const uint8_t> data);
 bool read_record(int unit, std::vector<uint8_t>& data);
-// read_record for a reader that refuses a badly framed file itself: a length or a record cut
-// short by the end of the file, or a trailing length that does not match, gives `torn`
-// instead of stopping the program. Any other read error still stops it.
-enum class RecordRead { record, end, torn };
-RecordRead read_framed_record(int unit, std::vector<uint8_t>& data);
+enum class RecordRead { ok, end, damaged };
+RecordRead try_read_record(int unit, std::vector<uint8_t>& data);
 void rewind_file(int unit);
 
 // Fixed-length-record files, records counted from 1. Records are held in memory and written
-// back on close, so an access costs no system call. read_direct returns false for a record
-// past the end of the file; a short `data` is padded with zero bytes.
+// at close, so an access costs no system call. read_direct returns false for a record past the
+// end of the file; a short `data` is padded with zero bytes.
 void write_direct(int unit, int record, std::span<const uint8_t> data);
 bool read_direct(int unit, int record, std::span<uint8_t> data);
 int direct_record_count(int unit);
+std::size_t direct_byte_count(int unit);  // the file's size in bytes
 
-// Writes back every buffer and closes every file (run at program termination).
-void close_all_files();
+namespace detail {
+struct OpenFile;
+OpenFile& direct_file(int unit, std::size_t record_length);
+const uint8_t* direct_record(const OpenFile& f, int record);  // nullptr when there is none
+uint8_t* direct_record_for_write(OpenFile& f, int record);    // grows the file as needed
+int direct_count(const OpenFile& f);
+OpenFile& sequential_file(int unit);
+void append_record(OpenFile& f, const uint8_t* framed, std::size_t bytes);
+const uint8_t* next_record(OpenFile& f, std::size_t data_length);  // nullptr at end of file
+}  // namespace detail
+
+// Typed records of a fixed-length-record file open on `unit`, whose record length must be
+// R::size. Construct one where it is used: it refers to the unit's open file.
+template <BinaryRecord R> class DirectFile {
+public:
+    explicit DirectFile(int unit) : f_(&detail::direct_file(unit, R::size)) {}
+    // Reads record n into `record`; false (and `record` untouched) when there is no record n.
+    bool read(int n, R& record) const {
+        const uint8_t* p = detail::direct_record(*f_, n);
+        if (!p) return false;
+        decode(p, record);
+        return true;
+    }
+    // Record n, or a record of zeros when there is none.
+    R get(int n) const {
+        R record{};
+        read(n, record);
+        return record;
+    }
+    void write(int n, const R& record) { encode(record, detail::direct_record_for_write(*f_, n)); }
+    int count() const { return detail::direct_count(*f_); }
+
+private:
+    detail::OpenFile* f_;
+};
+
+// Typed records of a sequential binary file open on `unit`; every record holds R::size bytes.
+template <BinaryRecord R> class SequentialFile {
+public:
+    explicit SequentialFile(int unit) : f_(&detail::sequential_file(unit)) {}
+    void write(const R& record) {
+        uint8_t framed[R::size + 8];
+        codec::put_u32(framed, static_cast<uint32_t>(R::size + 8));
+        encode(record, framed + 4);
+        codec::put_u32(framed + 4 + R::size, static_cast<uint32_t>(R::size + 8));
+        detail::append_record(*f_, framed, sizeof framed);
+    }
+    // False at end of file; a record of another length stops the program with a read error.
+    bool read(R& record) {
+        const uint8_t* p = detail::next_record(*f_, R::size);
+        if (!p) return false;
+        decode(p, record);
+        return true;
+    }
+
+private:
+    detail::OpenFile* f_;
+};
+
+// Closes every file at the end of a run: outputs are put in place, whole results that were not
+// closed are discarded, scratch files removed. Returns false when a file could not be written
+// (reported already).
+bool close_all_files();
 // Forgets every open file without writing (tests), then attaches the console units again.
 void reset_files();
 
@@ -69,7 +178,11 @@ void redirect_console(std::string keyboard_input, std::string* screen_output);
 // Hands every screen line to `sink` as it is written (nullptr: the screen again).
 void send_screen_lines(std::function<void(std::string_view)> sink);
 
-// Little-endian field packing for binary records.
+// Tests: every write to a file whose path contains `path_part` fails as on a full disk (an
+// empty text ends that).
+void fail_writes_for_tests(std::string path_part);
+
+// Little-endian field packing for binary records built field by field.
 class RecordWriter {
 public:
     RecordWriter& i16(int16_t v);

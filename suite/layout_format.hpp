@@ -2,6 +2,7 @@
 // The one fixed-width formatter: edit descriptors (Iw, Fw.d, Aw, nX, '...') as single fields,
 // and whole line layouts such as "(1X,'***ERROR*** ',I4,' from ',A,/,5X,3F10.2)".
 // A number that does not fit its field fills the field with asterisks.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +14,8 @@ namespace suite {
 // Iw: right-aligned integer in `width` columns.
 std::string fmt_I(long long value, int width);
 // Fw.d: right-aligned fixed-point in `width` columns with `decimals` decimals; the leading zero
-// of a value below 1 is dropped only when the field has no room for it.
+// of a value below 1 is dropped only when the field has no room for it, and a value that shows
+// as zero has no sign.
 std::string fmt_F(double value, int width, int decimals);
 // Aw: a text in `width` columns; a shorter text is right-aligned, a longer one cut to its
 // leftmost `width` characters.
@@ -30,9 +32,24 @@ using LayoutValue = std::variant<long long, double, std::string>;
 // descriptors and groups (3F10.2, 54('*'), 2(1X,I4)). Output stops at the first value descriptor
 // that has no value left. Returns nothing when the layout cannot be parsed, a value meets a
 // descriptor of the wrong type, or values are left over; and when it would write more than
-// 10000 characters (line ends included), apply more than 100000 items (each repetition counted) or nest groups
-// more than 16 deep.
+// 10000 characters (line ends included), apply more than 100000 items (each repetition
+// counted) or nest groups more than 16 deep.
 std::optional<std::vector<std::string>> apply_layout(std::string_view layout,
                                                      const std::vector<LayoutValue>& values);
+
+// A layout parsed once, for the places that write one layout many times; apply gives what
+// apply_layout gives for the same layout and values.
+class Layout {
+public:
+    explicit Layout(std::string_view layout);
+    std::optional<std::vector<std::string>> apply(const std::vector<LayoutValue>& values) const;
+    // The same into `lines`, reusing the strings it holds; false where the other gives nothing
+    // (`lines` then holds what was written before the fault).
+    bool apply(const std::vector<LayoutValue>& values, std::vector<std::string>& lines) const;
+
+private:
+    struct Items;
+    std::shared_ptr<const Items> items_;  // null when the layout cannot be parsed
+};
 
 }  // namespace suite

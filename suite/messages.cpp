@@ -4,6 +4,8 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "suite/environment.hpp"
 #include "suite/files.hpp"
@@ -16,12 +18,15 @@ namespace suite {
 namespace {
 
 ERRSTT errstt;
+int error_count = 0;
 PAGHDR paghdr;
 PAGSTT pagstt;
 bool clock_fixed = false;
 ClockTime fixed_clock{};
 
 constexpr const char* kRights = "All rights reserved";
+constexpr int write_failure_message = 340;
+constexpr int internal_failure_message = 341;
 
 const char* severity_word(int severity) {
     switch (severity) {
@@ -51,7 +56,45 @@ void to_both(const std::string& line) {
 }
 
 void not_available(int number) {
+    ++error_count;
     to_both(" ***ERROR*** " + fmt_I(number, 4) + " from program - message not available");
+}
+
+// The lines of message `number` as ERROR writes them, or nothing when the catalogue cannot
+// give them.
+std::optional<std::vector<std::string>> catalogue_lines(int number, std::string_view text) {
+    if (!errstt.open || !is_open(errstt.catalogue_unit)) return std::nullopt;
+    uint8_t record[84];
+    if (!read_direct(errstt.catalogue_unit, number, record)) return std::nullopt;
+    RecordReader r(record);
+    r.i16();
+    const std::string word = severity_word(r.i16());
+    return apply_layout(trim(r.text(80)), {word, std::string(text)});
+}
+
+// Writes a line of a report that ends the run: to the listing and the screen as far as they
+// can still be written (the failing file may be the listing itself).
+void to_both_if_open(const std::string& line) {
+    const int listing = errstt.listing_unit == 0 ? errstt.screen_unit : errstt.listing_unit;
+    if (is_open(listing)) write_line(listing, line);
+    if (errstt.screen_unit != listing || !is_open(listing)) write_line(errstt.screen_unit, line);
+}
+
+// A report of a failure that ends the run, from catalogue message `number` (kind 5, the text)
+// or, without the catalogue, the plain line.
+// `detail`, when given, is a line of its own below the message (the system's reason).
+void failure_report(int number, std::string_view routine, std::string_view text, const std::string& plain,
+                    const std::string& detail = "") {
+    ++error_count;
+    const auto lines = catalogue_lines(number, text);
+    if (lines) {
+        for (const std::string& line : *lines) to_both_if_open(line);
+    } else {
+        to_both_if_open(plain);
+    }
+    if (!detail.empty()) to_both_if_open(detail);
+    if (lines) to_both_if_open(" **REPORTED BY** " + std::string(routine));
+    to_both_if_open(" **SEVERE ERROR**   **execution terminated**");
 }
 
 // The catalogue cannot serve the message in a program that has no not-available path.
@@ -79,7 +122,33 @@ ERRSTT& message_state() { return errstt; }
 PAGHDR& page_header() { return paghdr; }
 PAGSTT& page_state() { return pagstt; }
 
+int errors_reported() { return error_count; }
+
+void forget_errors_since(int count) {
+    if (count < error_count) error_count = count;
+}
+
+void ask_until_usable(const std::function<void()>& step) {
+    // Also when the step ends the run (an abort answer).
+    struct Restore {
+        int count;
+        ~Restore() { error_count = count; }
+    } restore{error_count};
+    step();
+}
+
+void report_write_failure(std::string_view routine, std::string_view file, std::string_view reason) {
+    failure_report(write_failure_message, routine, file, " ***SEVERE** cannot write file " + std::string(file),
+                   std::string(13, ' ') + std::string(reason));
+}
+
+void report_internal_failure(std::string_view what) {
+    failure_report(internal_failure_message, program().name, what,
+                   " **INTERNAL* the run cannot go on: " + std::string(what));
+}
+
 void reset_messages() {
+    error_count = 0;
     errstt = ERRSTT{};
     paghdr = PAGHDR{};
     pagstt = PAGSTT{};
@@ -154,6 +223,7 @@ void ERROR(int number, std::string_view routine, std::string_view text, float re
     const int severity = r.i16();
     const std::string layout = trim(r.text(80));
     const std::string word = severity_word(severity);
+    if (severity >= 2) ++error_count;
 
     const std::vector<LayoutValue> values = message_values(kind, word, text, real_value, integer_value);
     const auto lines = apply_layout(layout, values);

@@ -2,6 +2,7 @@
 // Numbered catalogue messages, the banner and the listing page header.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,23 @@ inline constexpr int longest_name = 40;
 // checks every catalogue message with it.
 std::optional<std::vector<std::string>> widest_message(int kind, std::string_view layout,
                                                        int longest_text = longest_name);
+
+// Messages of severity error or worse reported so far (a message the catalogue cannot show
+// counts too): a run that ends normally after one ends with the status for errors.
+int errors_reported();
+// Runs a dialogue step that reports what is wrong with an answer and asks again until it has a
+// usable one (a model name, a scale): its messages about refused answers are no errors of the run.
+void ask_until_usable(const std::function<void()>& step);
+// Takes back the errors reported since the count was `count`: an answer they were about is
+// asked again.
+void forget_errors_since(int count);
+
+// A file could not be written (`reason` is the system's word for it): the message naming the
+// file, with the termination line of a severe message. Never stops; the caller ends the run.
+void report_write_failure(std::string_view routine, std::string_view file, std::string_view reason);
+// An internal failure (memory exhausted, a library's exception) ends the run: the same kind of
+// report.
+void report_internal_failure(std::string_view what);
 
 void SETNTC(std::string_view text);
 void SETNAM(std::string_view title);

@@ -33,6 +33,14 @@ void say_lines(const char* layout, const std::vector<suite::LayoutValue>& values
     suite::stop_requested();
 }
 
+// The three model files must be three files: logical names may make two of them one.
+bool distinct_files(const std::string& hed, const std::string& pnt, const std::string& tri) {
+    if (!suite::same_file(hed, pnt) && !suite::same_file(hed, tri) && !suite::same_file(pnt, tri)) return true;
+    say(" ***ERROR*** the model files " + suite::trim(hed) + ", " + suite::trim(pnt) + " and " + suite::trim(tri) +
+        " are not three files" + BELL);
+    return false;
+}
+
 }  // namespace
 
 void announce(const char* announcement) { say(" " + std::string(announcement)); }
@@ -66,6 +74,10 @@ void TMLIST() {
         const suite::Answer name = suite::ask_name(u.keyboard, u.screen, "Enter name of LISTING file ? ", kNameLength);
         if (name.end) abort_run(abort_line);
         const std::string could_not = " ***ERROR*** Could not open " + name.text + BELL;
+        if (suite::in_use(name.text)) {
+            say(suite::in_use_line(name.text));
+            continue;
+        }
         if (!suite::FLTHER(name.text).exists) {
             if (!suite::TXOPEN(u.listing, name.text, true)) return;
             say(could_not);
@@ -107,6 +119,18 @@ void TMCRET() {
             continue;
         }
         const std::string hed = suite::MKPATH(name.text, "HED", kNameLength);
+        const std::string pnt = suite::MKPATH(name.text, "PNT", kNameLength);
+        const std::string tri = suite::MKPATH(name.text, "TRI", kNameLength);
+        // No model file may be a file the run reads or writes already (its command file, its
+        // listing, one model file under two names): the name is asked again.
+        bool used = false;
+        for (const std::string& file : {hed, pnt, tri}) {
+            if (!used && suite::in_use(file)) {
+                say(suite::in_use_line(file));
+                used = true;
+            }
+        }
+        if (used || !distinct_files(hed, pnt, tri)) continue;
         if (suite::FLTHER(hed).exists) {
             bool overwrite = false;
             while (!overwrite) {
@@ -129,7 +153,8 @@ void TMCRET() {
             say(" ***ERROR*** could not open " + hed);
             continue;
         }
-        names.PNTNAM = suite::MKPATH(name.text, "PNT", kNameLength);
+        suite::keep_only_when_closed(u.header);
+        names.PNTNAM = pnt;
         head.PNTHDL = u.work_points;
         head.NPNT = 0;
         head.BSTART = 0;
@@ -138,7 +163,7 @@ void TMCRET() {
             say(" ***ERROR*** could not open TMPPTF");
             continue;
         }
-        names.TRINAM = suite::MKPATH(name.text, "TRI", kNameLength);
+        names.TRINAM = tri;
         head.NTRI = 0;
         head.TRIHDL = u.triangles;
         if (suite::DAOPEN(u.triangles, names.TRINAM, model::triangle_record_length, true)) {
@@ -147,6 +172,7 @@ void TMCRET() {
             say(" ***ERROR*** could not open " + names.TRINAM);
             continue;
         }
+        suite::keep_only_when_closed(u.triangles);
         tuning().THINRT = 0.02f;
         tuning().SNAPDS = 1.5f;
         return;

@@ -1,6 +1,7 @@
 // The TERRAIN command file: points, paths, contours, settings and the boundary, into the raw
 // point file and the path and contour lists; then the choice of the model centre.
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "suite/messages.hpp"
 #include "suite/program.hpp"
 #include "terrain/input_records.hpp"
+#include "terrain/scratch_records.hpp"
 #include "terrain/stages.hpp"
 #include "terrain/terrain_state.hpp"
 
@@ -20,6 +22,9 @@ namespace {
 
 TMINPT input_record;
 TMRAND random_record;
+// The raw points AUTOCT read, until CREPTF takes them.
+std::vector<RawPoint> kept_raw_points;
+bool raw_points_kept = false;
 
 constexpr int maximum_values = 25;
 constexpr int terrain_keywords = 20;
@@ -132,6 +137,8 @@ TMRAND& perturbation_table() { return random_record; }
 void reset_input_records() {
     input_record = TMINPT{};
     random_record = TMRAND{};
+    kept_raw_points.clear();
+    raw_points_kept = false;
 }
 
 double card_value(const suite::Card& card, int position) {
@@ -143,9 +150,7 @@ double card_value(const suite::Card& card, int position) {
 
 void WRTLST(int list_file, int point_number, int line) {
     if (list_file <= 0) return;
-    suite::RecordWriter w;
-    w.i16(static_cast<int16_t>(line)).i16(static_cast<int16_t>(point_number));
-    suite::write_record(list_file, w.bytes());
+    suite::SequentialFile<LinePoint>(list_file).write({static_cast<int16_t>(line), static_cast<int16_t>(point_number)});
 }
 
 int16_t SAVPNT(double X, double Y, double Z, int list_file, int line) {
@@ -165,9 +170,7 @@ int16_t SAVPNT(double X, double Y, double Z, int list_file, int line) {
         }
     }
     ++in.point_count;
-    suite::RecordWriter w;
-    w.f64(X).f64(Y).f64(Z).i16(in.point_count);
-    suite::write_record(units().raw_points, w.bytes());
+    suite::SequentialFile<RawPoint>(units().raw_points).write({X, Y, Z, in.point_count});
     WRTLST(list_file, in.point_count, line);
     return in.point_count;
 }
@@ -210,7 +213,19 @@ bool NEXTPT(double X, double Y, double Z, int list_file, int line) {
     const float dx = static_cast<float>(X - in.prev_x);
     const float dy = static_cast<float>(Y - in.prev_y);
     const float d = std::sqrt(dx * dx + dy * dy);
-    if (d < in.min_spacing) return false;
+    if (d < in.min_spacing) {
+        // The point is lost from its line: say which.
+        const TMUNIT& u = units();
+        const char* kind = list_file == u.path_list ? "path " : list_file == u.contour_list ? "contour " : "line ";
+        char text[80];
+        if (line > 0) {
+            std::snprintf(text, sizeof text, "%s%d point %.2f %.2f", kind, line, X, Y);
+        } else {
+            std::snprintf(text, sizeof text, "%spoint %.2f %.2f", kind, X, Y);
+        }
+        suite::ERROR(313, "NEXTPT", text, 0.0f, 0);
+        return false;
+    }
     // The part count is a 16-bit number: a segment that needs more parts is refused.
     const double parts = d / in.max_spacing;
     if (!(parts < 32767.0)) {
@@ -392,32 +407,33 @@ void RDTMIN() {
     }
 }
 
+std::vector<RawPoint> read_raw_points() {
+    const int raw = units().raw_points;
+    suite::rewind_file(raw);
+    std::vector<RawPoint> points;
+    suite::SequentialFile<RawPoint> file(raw);
+    for (RawPoint p; file.read(p);) points.push_back(p);
+    return points;
+}
+
+std::vector<RawPoint> take_raw_points() {
+    if (!raw_points_kept) return read_raw_points();
+    raw_points_kept = false;
+    return std::move(kept_raw_points);
+}
+
 void AUTOCT() {
     TMINPT& in = input_record;
     if (in.centre_given) return;
-    const int raw = units().raw_points;
-    struct RawPoint {
-        double X, Y, Z;
-        int16_t number;
-    };
-    auto next = [raw](RawPoint& p) {
-        std::vector<uint8_t> data;
-        if (!suite::read_record(raw, data)) return false;
-        suite::RecordReader r(data);
-        p.X = r.f64();
-        p.Y = r.f64();
-        p.Z = r.f64();
-        p.number = r.i16();
-        return true;
-    };
-    suite::rewind_file(raw);
-    RawPoint p{};
-    if (!next(p)) {
+    kept_raw_points = read_raw_points();
+    raw_points_kept = true;
+    const std::vector<RawPoint>& points = kept_raw_points;
+    if (points.empty()) {
         report(57, "AUTOCT", " ");
         suite::STOP("", 1);
     }
-    double x_max = p.X, x_min = p.X, y_max = p.Y, y_min = p.Y;
-    while (next(p)) {
+    double x_max = points[0].X, x_min = points[0].X, y_max = points[0].Y, y_min = points[0].Y;
+    for (const RawPoint& p : points) {
         if (p.X > x_max) x_max = p.X;
         if (p.X < x_min) x_min = p.X;
         if (p.Y > y_max) y_max = p.Y;
@@ -425,10 +441,9 @@ void AUTOCT() {
     }
     const double cx = (x_max + x_min) * 0.5;
     const double cy = (y_max + y_min) * 0.5;
-    suite::rewind_file(raw);
     model::TMHEAD& h = model::model_header();
     float best = 9.9E20f;
-    while (next(p)) {
+    for (const RawPoint& p : points) {
         const float dx = static_cast<float>(p.X - cx);
         const float dy = static_cast<float>(p.Y - cy);
         const float d = std::sqrt(dx * dx + dy * dy);

@@ -1,8 +1,11 @@
-// Point file creation from the raw points, and the external sort of the work point file by
-// angle and distance about the centre: 512-point chunks heap-sorted through an index array,
-// each merged into the growing sorted run, which alternates between two scratch files.
+// Point file creation from the raw points, and the sort of the work point file by angle and
+// distance about the centre. The points are taken in 512-point chunks, each heap-sorted through
+// an index array, and the chunks merged into one sorted run in memory: on equal keys a point
+// of an earlier chunk comes first, and within a chunk the heap sort's order holds, exactly as
+// when each chunk is merged in turn into a growing run on scratch files.
 #include "terrain/point_sort.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -11,6 +14,8 @@
 #include "suite/files.hpp"
 #include "suite/messages.hpp"
 #include "suite/program.hpp"
+#include "terrain/input_records.hpp"
+#include "terrain/scratch_records.hpp"
 #include "terrain/stages.hpp"
 #include "terrain/terrain_state.hpp"
 
@@ -18,34 +23,15 @@ namespace terrain {
 
 namespace {
 
-constexpr int scratch_record_length = 22;
+// The sort runs in memory. Its two scratch files are still created, empty, and removed, so that
+// a scratch location that cannot be written still ends the run with message 4.
+constexpr int scratch_record_length = SortRecord::size;
 
-// One record of a sort scratch file.
-struct SortRecord {
-    float X = 0, Y = 0, Z = 0, ANGLE = 0, RADSQ = 0;
-    int16_t number = 0;
-};
+// Points left out because they lie within one unit of the centre or of the point kept before
+// them (the centre's own input record aside), reported once with their number after the sort.
+int near_points = 0;
 
-void write_sort_record(int unit, const SortRecord& r) {
-    suite::RecordWriter w;
-    w.f32(r.X).f32(r.Y).f32(r.Z).f32(r.ANGLE).f32(r.RADSQ).i16(r.number);
-    suite::write_record(unit, w.bytes());
-}
-
-bool read_sort_record(int unit, SortRecord& r) {
-    static std::vector<uint8_t> data;  // kept between calls: a run is read record by record
-    if (!suite::read_record(unit, data)) return false;
-    suite::RecordReader in(data);
-    r.X = in.f32();
-    r.Y = in.f32();
-    r.Z = in.f32();
-    r.ANGLE = in.f32();
-    r.RADSQ = in.f32();
-    r.number = in.i16();
-    return true;
-}
-
-SortRecord entry(const SortBuffer& b, int j) {
+SortRecord entry(const SortBuffer& b, int16_t j) {
     const auto k = static_cast<std::size_t>(j);
     return {b.X[k], b.Y[k], b.Z[k], b.ANGLE[k], b.RADSQ[k], b.number[k]};
 }
@@ -67,34 +53,37 @@ void CREPTF() {
     h.BSTART = 0;
     h.ZMIN = 0;
     h.ZMAX = 0;
+    near_points = 0;
     model::WorkPoint centre;
     centre.INFLAG = true;
     centre.PTRI = h.CENTNO;
     model::WRTPNT(1, centre);
 
-    const int raw = units().raw_points;
-    suite::rewind_file(raw);
+    const std::vector<RawPoint> raw = take_raw_points();
+    std::size_t next = 0;
     int K = 2;
     int too_far = 0;
-    std::vector<uint8_t> data;
     for (;;) {
         if (K >= 32767) {
             suite::ERROR(6, "CREPNT", " ", 0.0f, 0);
             break;
         }
-        if (!suite::read_record(raw, data)) break;
-        suite::RecordReader r(data);
-        const double X = r.f64();
-        const double Y = r.f64();
-        const double Z = r.f64();
-        const int16_t number = r.i16();
+        if (next == raw.size()) break;
+        const double X = raw[next].X;
+        const double Y = raw[next].Y;
+        const double Z = raw[next].Z;
+        const int16_t number = raw[next].number;
+        ++next;
         const double x = X - h.X0;
         const double y = Y - h.Y0;
         const double z = Z - h.Z0;
         if (z > h.ZMAX) h.ZMAX = static_cast<float>(z);
         if (h.ZMIN > z) h.ZMIN = static_cast<float>(z);
         const double radsq = y * y + x * x;
-        if (radsq < 1.0) continue;
+        if (radsq < 1.0) {
+            if (number != h.CENTNO) ++near_points;
+            continue;
+        }
         // Beyond 2^23 units from the centre a single cannot keep points one unit apart, and
         // the mesh built from such points folds over itself.
         if (std::fabs(x) > farthest_coordinate || std::fabs(y) > farthest_coordinate) {
@@ -160,41 +149,30 @@ void HPSORT(SortBuffer& buffer, int N) {
     }
 }
 
-void BUFMRG(int FIN, int FOUT, const SortBuffer& buffer, int N) {
-    int I = 1;
-    SortRecord file;
-    bool file_left = read_sort_record(FIN, file);
-    while (file_left && I <= N) {
-        const int J = buffer.IX[static_cast<std::size_t>(I)];
-        const auto j = static_cast<std::size_t>(J);
-        // On equal keys the file record goes first.
-        if (!LCHANG(file.ANGLE, file.RADSQ, buffer.ANGLE[j], buffer.RADSQ[j])) {
-            write_sort_record(FOUT, file);
-            file_left = read_sort_record(FIN, file);
-        } else {
-            write_sort_record(FOUT, entry(buffer, J));
-            ++I;
-        }
-    }
-    if (file_left) {
-        do {
-            write_sort_record(FOUT, file);
-        } while (read_sort_record(FIN, file));
-    } else {
-        for (; I <= N; ++I) write_sort_record(FOUT, entry(buffer, buffer.IX[static_cast<std::size_t>(I)]));
-    }
-    suite::rewind_file(FIN);
-    suite::rewind_file(FOUT);
+void BUFMRG(std::vector<SortRecord>& run, const SortBuffer& buffer, int N) {
+    for (int I = 1; I <= N; ++I) run.push_back(entry(buffer, buffer.IX[static_cast<std::size_t>(I)]));
 }
 
-void CPYSRT(int F) {
+void MRGRUN(std::vector<SortRecord>& run) {
+    // Concatenated in chunk order, each chunk in its heap-sorted order: a stable sort gives
+    // the order of the chunk-by-chunk merge, which on equal keys keeps the earlier record first.
+    // The keys are finite (CREPTF keeps only points within 2^23 of the centre), so the
+    // comparison is a strict weak order.
+    std::stable_sort(run.begin(), run.end(), [](const SortRecord& a, const SortRecord& b) {
+        return LCHANG(b.ANGLE, b.RADSQ, a.ANGLE, a.RADSQ);
+    });
+}
+
+void CPYSRT(const std::vector<SortRecord>& run) {
     model::TMHEAD& h = model::model_header();
     int npnt = 1;
     float PX = 0, PY = 0;
-    SortRecord r;
-    while (read_sort_record(F, r)) {
+    for (const SortRecord& r : run) {
         const float d = DIST2(r.X, r.Y, PX, PY);
-        if (d <= 1.0f) continue;  // a not-a-number distance keeps the point
+        if (d <= 1.0f) {  // a not-a-number distance keeps the point
+            ++near_points;
+            continue;
+        }
         ++npnt;
         model::WorkPoint w;
         w.X = r.X;
@@ -214,20 +192,20 @@ void CPYSRT(int F) {
 
 void ADZSRT() {
     const TMUNIT& u = units();
-    int F1 = u.raw_points;
-    int F2 = u.sort_work;
-    if (suite::BFOPEN(F1, "SCRTC1", scratch_record_length, true)) {
+    if (suite::BFOPEN(u.raw_points, "SCRTC1", scratch_record_length, true)) {
         suite::ERROR(4, "ADZSRT", "SCRTC1", 0.0f, 0);
         suite::stop_abnormally();
     }
-    if (suite::BFOPEN(F2, "SCRTC2", scratch_record_length, true)) {
-        suite::FLCLOS(F1, "SCRTC1", true);
+    if (suite::BFOPEN(u.sort_work, "SCRTC2", scratch_record_length, true)) {
+        suite::FLCLOS(u.raw_points, "SCRTC1", true);
         suite::ERROR(4, "ADZSRT", "SCRTC2", 0.0f, 0);
         suite::stop_abnormally();
     }
     model::TMHEAD& h = model::model_header();
     int REMAIN = h.NPNT - 1;
     int START = 1;
+    std::vector<SortRecord> run;
+    run.reserve(static_cast<std::size_t>(std::max(REMAIN, 0)));
     SortBuffer buffer;
     while (REMAIN > 0) {
         const int N = REMAIN < sort_chunk ? REMAIN : sort_chunk;
@@ -235,12 +213,15 @@ void ADZSRT() {
         START = GETBUF(buffer, START, N);
         for (int i = 1; i <= N; ++i) buffer.IX[static_cast<std::size_t>(i)] = static_cast<int16_t>(i);
         HPSORT(buffer, N);
-        BUFMRG(F1, F2, buffer, N);
-        std::swap(F1, F2);
+        BUFMRG(run, buffer, N);
     }
-    CPYSRT(F1);
+    MRGRUN(run);
+    CPYSRT(run);
     suite::FLCLOS(u.raw_points, "SCRTC1", true);
     suite::FLCLOS(u.sort_work, "SCRTC2", true);
+    // Points lost this way are said once; a path or contour point among them is named later,
+    // when the lines are translated.
+    if (near_points > 0) suite::ERROR(312, "ADZSRT", " ", 0.0f, static_cast<int16_t>(std::min(near_points, 32767)));
 }
 
 }  // namespace terrain

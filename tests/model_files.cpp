@@ -105,6 +105,14 @@ TEST_F(ModelFiles, HeaderIsTwoFramedRecordsOf134Bytes) {
     EXPECT_EQ(u32_at(b, d + 34), 0x40000000u);
 }
 
+TEST(ModelLayouts, FieldListsTakeTheRecordLength) {
+    EXPECT_EQ(suite::measured_size<PointRecord>(), std::size_t(point_record_length));
+    EXPECT_EQ(suite::measured_size<TriangleRecord>(), std::size_t(triangle_record_length));
+    EXPECT_EQ(suite::measured_size<WorkPoint>(), std::size_t(work_record_length));
+    EXPECT_EQ(suite::measured_size<TMFNAM>(), std::size_t(header_names_length));
+    EXPECT_EQ(suite::measured_size<TMHEAD>(), std::size_t(header_counts_length));
+}
+
 TEST_F(ModelFiles, HeaderWriteOnClosedFileReportsAndReturns) {
     WRTMHF(header_unit);
     EXPECT_NE(screen.find(" WRTMHF ios =         9\n"), std::string::npos) << screen;
@@ -196,8 +204,10 @@ TEST_F(ModelFiles, RecordsWrittenAreReadBackAtOnceAndLaidOutByField) {
     for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(u16_at(tri, 12 + 2 * k), expected[k]) << k;
 }
 
+// The layout is read back from a file of another name: TMPPTF itself is a scratch file, which
+// leaves nothing behind.
 TEST_F(ModelFiles, WorkRecordIs28BytesWithFourByteFlag) {
-    ASSERT_FALSE(suite::DAOPEN(point_unit, "TMPPTF", work_record_length, true));
+    ASSERT_FALSE(suite::DAOPEN(point_unit, "WORK.DAT", work_record_length, true));
     model_header().PNTHDL = point_unit;
     WRTPNT(1, {1.0f, 2.0f, 3.0f, 0.25f, 5.0f, true, 12, 0});
     WRTPNT(2, {0, 0, 0, 0, 0, false, -3, 9});
@@ -207,9 +217,9 @@ TEST_F(ModelFiles, WorkRecordIs28BytesWithFourByteFlag) {
     EXPECT_TRUE(w.INFLAG);
     EXPECT_EQ(w.PTRI, 12);
     EXPECT_EQ(model_header().NPNT, 0);  // the work file keeps no count
-    suite::FLCLOS(point_unit, "TMPPTF", false);
+    suite::FLCLOS(point_unit, "WORK.DAT", false);
 
-    const auto b = testing_support::read_bytes(dir / "TMPPTF");
+    const auto b = testing_support::read_bytes(dir / "WORK.DAT");
     ASSERT_EQ(b.size(), 56u);
     EXPECT_EQ(u32_at(b, 12), 0x3E800000u);
     EXPECT_EQ(u32_at(b, 16), 0x40A00000u);
@@ -291,12 +301,89 @@ TEST_F(ModelFiles, ModelNameOfFortyCharactersKeepsItsExtension) {
     EXPECT_EQ(model_header().NPNT, 4);
 }
 
-TEST_F(ModelFiles, ShortHeaderEndsTheRun) {
-    model_check::write_model(dir.path(), "SQ", 0, 0, 0, square());
-    auto b = testing_support::read_bytes(dir / "SQ.HED");
-    b.resize(88);  // record 1 only
-    testing_support::write_bytes(dir / "SQ.HED", b);
-    EXPECT_THROW(GETMHF(header_unit, "SQ"), suite::ProgramStop);
+// A header that is damaged or cut short is refused with a message, as a missing one is, and
+// leaves the header in memory as it was.
+TEST_F(ModelFiles, DamagedHeaderIsRefused) {
+    struct Case {
+        const char* what;
+        std::size_t keep;      // bytes of the header kept
+        std::size_t changed;   // byte set to 0x55 (0: none)
+    };
+    const Case cases[] = {
+        {"record 1 only", 88, 0},
+        {"cut inside record 2", 120, 0},
+        {"empty", 0, 0},
+        {"trailing length of record 2 wrong", 134, 131},
+        {"record 1 longer than its layout", 138, 0},
+    };
+    for (const Case& c : cases) {
+        screen.clear();
+        model_check::write_model(dir.path(), "SQ", 0, 0, 0, square());
+        auto b = testing_support::read_bytes(dir / "SQ.HED");
+        if (std::string(c.what) == "record 1 longer than its layout") {
+            // 84 data bytes framed by 92: a layout this header does not have.
+            b.insert(b.begin() + 84, {0, 0, 0, 0});
+            b[0] = 92;
+            b[88] = 92;
+        }
+        b.resize(c.keep);
+        if (c.changed) b[c.changed] = 0x55;
+        testing_support::write_bytes(dir / "SQ.HED", b);
+        model_header().NPNT = 77;
+        EXPECT_TRUE(GETMHF(header_unit, "SQ")) << c.what;
+        EXPECT_EQ(model_header().NPNT, 77) << c.what;
+        EXPECT_FALSE(suite::is_open(header_unit)) << c.what;
+        EXPECT_NE(screen.find(" ***ERROR*** model header file SQ.HED\n             is damaged or cut short\n"
+                              " **REPORTED BY** GETMHF\n"),
+                  std::string::npos)
+            << c.what << screen;
+    }
+}
+
+// The counts of the header are checked against the files: a copy cut short, files of two
+// models, or counts no model can have are refused by every reader with a message naming the
+// file, and nothing stays open.
+TEST_F(ModelFiles, CountsThatDisagreeWithTheFilesAreRefused) {
+    struct Case {
+        const char* what;
+        int16_t npnt, ntri, bstart;  // header counts written over the true ones (-99: keep)
+        int pnt_bytes, tri_bytes;    // sizes the files are cut to (-1: keep)
+        const char* message;
+    };
+    const Case cases[] = {
+        {"point file cut short", -99, -99, -99, 40, -1, "model point file SQ.PNT\n             does not match the point count"},
+        {"empty point file", -99, -99, -99, 0, -1, "model point file SQ.PNT"},
+        {"triangle file cut inside a record", -99, -99, -99, -1, 18, "model triangle file SQ.TRI\n             does not match the count of its header"},
+        {"header counts a point more", 5, -99, -99, -1, -1, "model point file SQ.PNT"},
+        {"header counts a triangle less", -99, 1, -99, -1, -1, "model triangle file SQ.TRI"},
+        {"triangle count below -1", -99, -2, -99, -1, -1, "model header file SQ.HED\n             holds counts that no model can have"},
+        {"negative point count", -3, -99, -99, -1, -1, "holds counts that no model can have"},
+        {"outer edge starts past the points", -99, -99, 5, -1, -1, "holds counts that no model can have"},
+    };
+    for (const Case& c : cases) {
+        screen.clear();
+        model_check::write_model(dir.path(), "SQ", 0, 0, 0, square());
+        auto hed = testing_support::read_bytes(dir / "SQ.HED");
+        auto put16 = [&hed](std::size_t at, int16_t v) {
+            hed[at] = uint8_t(v & 0xFF);
+            hed[at + 1] = uint8_t((v >> 8) & 0xFF);
+        };
+        if (c.npnt != -99) put16(92 + 24, c.npnt);
+        if (c.ntri != -99) put16(92 + 26, c.ntri);
+        if (c.bstart != -99) put16(92 + 28, c.bstart);
+        testing_support::write_bytes(dir / "SQ.HED", hed);
+        for (const auto& [file, bytes] : {std::pair{"SQ.PNT", c.pnt_bytes}, std::pair{"SQ.TRI", c.tri_bytes}}) {
+            if (bytes < 0) continue;
+            auto b = testing_support::read_bytes(dir / file);
+            b.resize(std::size_t(bytes));
+            testing_support::write_bytes(dir / file, b);
+        }
+        EXPECT_TRUE(OPNDTM(triangle_unit, point_unit, "SQ")) << c.what;
+        EXPECT_NE(screen.find(c.message), std::string::npos) << c.what << "\n" << screen;
+        EXPECT_NE(screen.find("**REPORTED BY** OPNDTM"), std::string::npos) << c.what;
+        EXPECT_FALSE(suite::is_open(point_unit)) << c.what;
+        EXPECT_FALSE(suite::is_open(triangle_unit)) << c.what;
+    }
 }
 
 TEST(ModelMoves, CopyElementOneFirstAndNothingForCountsBelowOne) {

@@ -167,6 +167,7 @@ TEST(Converter, ReportsAndSkipsUnreadableRecords) {
     TempDir dir;
     const std::string points = "1 10 20 30\na\nx 1 2 3\nbad\n2 10 20\nshort\n3 40 50 60\nc\n";
     const Conversion run = convert(dir, points, "2\n5\n");
+    EXPECT_EQ(run.result.status, 1);  // a normal end after errors
     EXPECT_NE(run.result.output.find("Point record not read: x 1 2 3\n"
                                      "Point record not read: 2 10 20\n"
                                      "Number of data points read into memory = 2\n"),
@@ -191,8 +192,8 @@ TEST(Converter, PointTableHoldsAtMost998PointsWithAFinalLineEnd) {
     const Case cases[] = {
         {numbered_points(998), 0, "Number of data points read into memory = 998\n"},
         {without_end, 0, "Number of data points read into memory = 999\n"},
-        {numbered_points(999), 1, "ALLOCATED ARRAY MEMORY EXCEEDED - REDUCE INPUT FILE SIZE\n"},
-        {numbered_points(1200), 1, "ALLOCATED ARRAY MEMORY EXCEEDED - REDUCE INPUT FILE SIZE\n"},
+        {numbered_points(999), 2, "ALLOCATED ARRAY MEMORY EXCEEDED - REDUCE INPUT FILE SIZE\n"},
+        {numbered_points(1200), 2, "ALLOCATED ARRAY MEMORY EXCEEDED - REDUCE INPUT FILE SIZE\n"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -229,21 +230,21 @@ TEST(Converter, RefusesAnswersThatAreNotNumbers) {
 TEST(Converter, EndOfInputEndsTheRunWithoutBuildModel) {
     TempDir dir;
     const Conversion run = convert(dir, survey(), "1\n5\n");
-    EXPECT_EQ(run.result.status, 1);
+    EXPECT_EQ(run.result.status, 2);
     EXPECT_EQ(run.commands, "PATH" + p5 + "\n");
 }
 
-TEST(Converter, FileThatCannotBeOpenedEndsWithStatusOne) {
+TEST(Converter, FileThatCannotBeOpenedEndsAbnormally) {
     TempDir dir;
     const RunResult missing = run_program("ptconv", dir.path(), "no_such_input_file.txt\nout.cmd\n");
-    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.status, 2);
     EXPECT_FALSE(std::filesystem::exists(dir / "out.cmd"));
     EXPECT_TRUE(std::filesystem::exists(dir / "PTREC"));
 
     // An output file that is the input file would be emptied before it is read.
     write_file(dir / input_name, survey());
     const RunResult same = run_program("ptconv", dir.path(), input_name + "\n./" + input_name + "\n");
-    EXPECT_EQ(same.status, 1);
+    EXPECT_EQ(same.status, 2);
     EXPECT_EQ(read_file(dir / input_name), survey());
 }
 

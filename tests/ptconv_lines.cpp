@@ -121,6 +121,7 @@ TEST(ConverterFiles, OpenFailuresGoToTheErrorStream) {
     const Case cases[] = {
         {"missing.txt\nout.cmd\n", "copy: Cannot open input file\n"},
         {"folder\nout.cmd\n", "copy: Cannot open input file\n"},
+        {"/dev/zero\nout.cmd\n", "copy: Cannot open input file\n"},  // read as one endless line
         {"points.txt\nno/such/dir/out.cmd\n", "copy: Cannot open output file\n"},
         {"points.txt\npoints.txt\n", "copy: Cannot open output file\n"},
         {"points.txt\nPTREC\n", "copy: Cannot open output file\n"},
@@ -129,7 +130,7 @@ TEST(ConverterFiles, OpenFailuresGoToTheErrorStream) {
     };
     for (const Case& c : cases) {
         const InProcess run = run_in(c.answers);
-        EXPECT_EQ(run.status, 1) << c.answers;
+        EXPECT_EQ(run.status, 2) << c.answers;
         EXPECT_EQ(run.errors, c.errors) << c.answers;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "out.cmd"));
@@ -142,7 +143,7 @@ TEST(ConverterFiles, ReportThatCannotBeCreated) {
     write_file(dir / "points.txt", "1 2 3 4\nd\n");
     std::filesystem::create_directory(dir / "PTREC");
     const InProcess run = run_in("points.txt\nout.cmd\n");
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.errors, "copy: Cannot open file PTREC\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "out.cmd"));
 }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/test_support.hpp"
 
@@ -109,10 +110,33 @@ TEST(Merger, DropsFaultySectionsAndGoesOn) {
     for (const Case& c : cases) {
         TempDir dir;
         const Merge m = merge(dir, c.first, "");
-        EXPECT_EQ(m.result.status, 0) << c.name;
+        EXPECT_EQ(m.result.status, 1) << c.name;  // a normal end after errors
         EXPECT_EQ(m.merged, c.merged) << c.name;
         EXPECT_TRUE(shows(m.result, c.message)) << c.name << "\n" << m.result.output;
     }
+}
+
+// A file that ends inside its last line was cut short: the section of that line is dropped with
+// a message naming the file, the sections before it are merged, and the run ends with the
+// status for errors.
+TEST(Merger, SectionFileCutInsideALineIsSaidSo) {
+    const std::string whole = "EXIST 100 -10 100 0 101\nEXIST 200 -10 200 0 201\n* 10 20";
+    for (const std::string& first : std::vector<std::string>{whole, whole + "2.5", "EXIST 100 -10 100 0 101\nEXIST 200 -10 2"}) {
+        TempDir dir;
+        const Merge m = merge(dir, first, "");
+        EXPECT_EQ(m.result.status, 1) << first;
+        EXPECT_EQ(m.merged, " EXIST     100.00  -10.0  100.00    0.0  101.00\n") << first;
+        EXPECT_TRUE(shows(m.result, " ***ERROR*** section file first.sec\n"
+                                    "             ends inside a line: its last section is dropped\n"
+                                    " **REPORTED BY** GINPUT\n"))
+            << m.result.output;
+    }
+    // The same file with its last line ended is whole.
+    TempDir dir;
+    const Merge m = merge(dir, whole + "\n", "");
+    EXPECT_EQ(m.result.status, 0) << m.result.output;
+    EXPECT_EQ(m.merged, " EXIST     100.00  -10.0  100.00    0.0  101.00\n"
+                        " EXIST     200.00  -10.0  200.00    0.0  201.00   10.0   20.00\n");
 }
 
 TEST(Merger, ReadsSectionsByTheReadingRules) {
@@ -218,7 +242,10 @@ TEST(MergerDialogue, ReasksFilesThatCannotBeOpened) {
     const std::string refused = "\n\n \a*** COULD NOT OPEN FILE ***\n";
     EXPECT_TRUE(shows(r, " SORVIN input file #1 ?  " + refused + " SORVIN input file #1 ?  \n")) << r.output;
     // The output may not replace an input.
-    EXPECT_TRUE(shows(r, " SORVIN output file ?  " + refused + " SORVIN output file ?  \n")) << r.output;
+    EXPECT_TRUE(shows(r, " SORVIN output file ?  " + refused +
+                             " ***ERROR*** first.sec is a file this run already reads or writes\a\n"
+                             " SORVIN output file ?  \n"))
+        << r.output;
     EXPECT_EQ(read_file(dir / "first.sec"), exist());
     EXPECT_EQ(read_file(dir / "merged.sec"), e100 + f150 + e200 + f200 + f250);
 }
@@ -284,3 +311,11 @@ TEST(MergerStartUp, KeywordFileOfAnotherLengthEndsTheRun) {
 }
 
 }  // namespace
+
+// A value that shows as zero is written without a sign, as TOLM writes it: offsets just left
+// of the centre (-0.04) and an elevation of -0.001.
+TEST(Merger, ValuesThatShowAsZeroHaveNoSign) {
+    TempDir dir;
+    const Merge m = merge(dir, "FINISH    300.00     -0.04    -0.001      5.00     -0.003\n", "");
+    EXPECT_EQ(m.merged, " FINISH    300.00    0.0    0.00    5.0    0.00\n");
+}

@@ -13,7 +13,7 @@ namespace {
 using FileFixture = SuiteTest;
 
 TEST_F(FileFixture, SequentialRecordsAreFramedByTheirLength) {
-    ASSERT_FALSE(suite::BFOPEN(8, "SCRATCH", 0, true));
+    ASSERT_FALSE(suite::BFOPEN(8, "SEQ.DAT", 0, true));
     suite::write_record(8, std::vector<uint8_t>{1, 2, 3});
     suite::write_record(8, std::vector<uint8_t>{});
     suite::rewind_file(8);
@@ -23,13 +23,13 @@ TEST_F(FileFixture, SequentialRecordsAreFramedByTheirLength) {
     ASSERT_TRUE(suite::read_record(8, data));
     EXPECT_TRUE(data.empty());
     EXPECT_FALSE(suite::read_record(8, data));
-    ASSERT_FALSE(suite::FLCLOS(8, "SCRATCH", false));
-    EXPECT_EQ(read_bytes(dir / "SCRATCH"),
+    ASSERT_FALSE(suite::FLCLOS(8, "SEQ.DAT", false));
+    EXPECT_EQ(read_bytes(dir / "SEQ.DAT"),
               (std::vector<uint8_t>{11, 0, 0, 0, 1, 2, 3, 11, 0, 0, 0, 8, 0, 0, 0, 8, 0, 0, 0}));
 }
 
 TEST_F(FileFixture, WritingAfterARewindEndsTheFileThere) {
-    ASSERT_FALSE(suite::BFOPEN(8, "SCRATCH", 0, true));
+    ASSERT_FALSE(suite::BFOPEN(8, "SEQ.DAT", 0, true));
     for (uint8_t b : {1, 2, 3}) suite::write_record(8, std::vector<uint8_t>{b, b});
     suite::rewind_file(8);
     suite::write_record(8, std::vector<uint8_t>{7});
@@ -38,8 +38,8 @@ TEST_F(FileFixture, WritingAfterARewindEndsTheFileThere) {
     ASSERT_TRUE(suite::read_record(8, data));
     EXPECT_EQ(data, (std::vector<uint8_t>{7}));
     EXPECT_FALSE(suite::read_record(8, data));
-    ASSERT_FALSE(suite::FLCLOS(8, "SCRATCH", false));
-    EXPECT_EQ(read_bytes(dir / "SCRATCH"), (std::vector<uint8_t>{9, 0, 0, 0, 7, 9, 0, 0, 0}));
+    ASSERT_FALSE(suite::FLCLOS(8, "SEQ.DAT", false));
+    EXPECT_EQ(read_bytes(dir / "SEQ.DAT"), (std::vector<uint8_t>{9, 0, 0, 0, 7, 9, 0, 0, 0}));
 
     // The same for text: one line read, then one written after it.
     write_file(dir / "T.TXT", "a\nb\nc\n");
@@ -63,7 +63,7 @@ TEST_F(FileFixture, MismatchedTrailingLengthIsAReadError) {
 
 TEST_F(FileFixture, DirectAccessRecords) {
     ASSERT_FALSE(suite::DAOPEN(12, "M.TRI", 4, true));
-    EXPECT_TRUE(std::filesystem::exists(dir / "M.TRI"));  // created at once
+    EXPECT_FALSE(std::filesystem::exists(dir / "M.TRI"));  // put in place when closed
     suite::write_direct(12, 3, std::vector<uint8_t>{1, 2, 3, 4});
     suite::write_direct(12, 1, std::vector<uint8_t>{9, 9});  // short data padded with zeros
     std::array<uint8_t, 4> r{};
@@ -92,9 +92,10 @@ TEST_F(FileFixture, OpeningAsNewReplacesAndOldNeedsAFile) {
     suite::write_line(7, "more");
     suite::FLCLOS(7, "OLD.TXT", false);
     EXPECT_EQ(read_file(dir / "OLD.TXT"), "new\nmore\n");
+    // A file the run did not create is never deleted.
     ASSERT_FALSE(suite::TXOPEN(7, "OLD.TXT", false));
     EXPECT_FALSE(suite::FLCLOS(7, "OLD.TXT", true));
-    EXPECT_FALSE(std::filesystem::exists(dir / "OLD.TXT"));
+    EXPECT_EQ(read_file(dir / "OLD.TXT"), "new\nmore\n");
     EXPECT_TRUE(suite::FLTHER("new.dat").full_name.empty());
 }
 

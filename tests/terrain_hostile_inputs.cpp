@@ -20,18 +20,13 @@ std::string model_after(const std::string& fixture_name) {
     return model_check::describe(model_check::model_problems(dir.path(), "FZ"));
 }
 
-TEST(HostileInputs, OuterPointsOnOneLineMakeNoTriangleWithoutArea) {
-    EXPECT_EQ(model_after("collinear_outer_edge.cmd"), "");
-}
-
-// Known faults of the mesh stages, left to their rework; for the lead to enable once that mend
-// has landed. The forcing of break lines and contours (Fixing PATHS and CONTOURS): where a
-// forced line crosses an edge twice, or passes a point within rounding, the points it adds
-// coincide and leave triangles of no area or folds. The initial mesh: three points on one line
-// across the end of the sweep (0 0, 10 0 and 52610 0 about a centre at 9000 1) become one
-// triangle of no area. Each in a model the run calls complete.
-TEST(HostileInputs, DISABLED_MeshStagesLeaveASoundModel) {
-    for (const char* name : {"forced_line_1.cmd", "forced_line_2.cmd", "forced_line_3.cmd", "sweep_on_one_line.cmd"}) {
+// Each left an unsound model behind a normal end: three outer points on one line filled as a
+// notch (a triangle of no area); forced lines that cross an edge twice or pass a point within
+// rounding (coinciding added points: triangles of no area, folds); three points on one line
+// across the end of the sweep (0 0, 10 0 and 52610 0 about a centre at 9000 1).
+TEST(HostileInputs, NormalEndLeavesASoundModel) {
+    for (const char* name : {"collinear_outer_edge.cmd", "forced_line_1.cmd", "forced_line_2.cmd", "forced_line_3.cmd",
+                             "sweep_on_one_line.cmd"}) {
         EXPECT_EQ(model_after(name), "") << name;
     }
 }

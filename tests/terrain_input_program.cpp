@@ -28,16 +28,16 @@ TEST(TerrainInputProgram, HowTheRunEnds) {
         const char* commands;
         const char* line;  // a line the run shows
         bool normal_end;   // NORMALLY
-        bool success;      // exit status 0
+        int status;        // 0 normal, 1 normal after errors, 2 abnormal
     };
     const Case cases[] = {
         {"no point", "SET_BIAS 1 2 3\nBUILD_MODEL\n",
-         " ***ERROR*** no input points: there is nothing to build a model from", false, false},
-        {"stop card", "POINTS 1 2 3\nSTOP\n", " STOP command in input file - TERRAIN terminated", false, true},
+         " ***ERROR*** no input points: there is nothing to build a model from", false, 2},
+        {"stop card", "POINTS 1 2 3\nSTOP\n", " STOP command in input file - TERRAIN terminated", false, 0},
         {"input errors", "POINTS 0 0 1 10 0 2 0 10 3 10 10 4 5 5 5\nPOINTS 1 2\n",
-         " ***ERROR*** input errors (Input data errors), see the messages above", true, true},
+         " ***ERROR*** input errors (Input data errors), see the messages above", true, 1},
         {"a small model", "POINTS 0 0 1 10 0 2 0 10 3 10 10 4 5 5 5\nPATH 0 0 1 10 10 4\n",
-         " Sorting the point file", true, true},
+         " Sorting the point file", true, 0},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -46,7 +46,7 @@ TEST(TerrainInputProgram, HowTheRunEnds) {
         EXPECT_TRUE(has_line(result.output, " Reading input data")) << c.label << result.output;
         EXPECT_TRUE(has_line(result.output, c.line)) << c.label << result.output;
         EXPECT_EQ(has_line(result.output, " NORMALLY"), c.normal_end) << c.label;
-        EXPECT_EQ(result.status == 0, c.success) << c.label << result.output;
+        EXPECT_EQ(result.status, c.status) << c.label << result.output;
         EXPECT_EQ(result.output.find(" Creating point file") != std::string::npos, c.normal_end) << c.label;
         if (c.normal_end) {
             for (const char* scratch : {"SCRATCH", "SCRTC1", "SCRTC2"})

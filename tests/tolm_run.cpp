@@ -197,9 +197,10 @@ TEST_F(Run, StopInTheInputWritesNothingAndLeavesNoScratchFile) {
 }
 
 // Found by fuzzing: a plane of 10 by 10 points with one point moved (point 86 from y = -80 to
-// y = 0) has triangles that overlap, and the cut at station 120 walked back through them.
-// TOLM wrote that section with decreasing offsets, which the merger then refused.
-TEST(OverlappingModel, SectionWhoseCutWalksBackIsNotWritten) {
+// y = 0) has triangles that overlap, and the cut at station 120 walked back through them: TOLM
+// wrote that section with decreasing offsets, which the merger then refused. Every section TOLM
+// writes through such a model reads back whole.
+TEST(OverlappingModel, EverySectionWrittenReadsBack) {
     TempDir dir;
     write_file(dir / "design.cmd", read_file(testing_support::fixture("hostile/plane.cmd")));
     ASSERT_EQ(run_program("terrain", dir.path(), "design.cmd\nn\nFZ\n").status, 0);
@@ -212,10 +213,8 @@ TEST(OverlappingModel, SectionWhoseCutWalksBackIsNotWritten) {
                "REFERENCE 0 5000 10080\nINTERVAL 30\nEXTENT 100 100\nEXIST\nNE 100 90\nLEFT CURVE 50 90\n"
                "RIGHT CURVE 20 45\nEND\n");
     const auto r = run_program("tolm", dir.path(), "IN.TLM\nOUT.XS\nn\nFZ\n");
-    EXPECT_NE(r.output.find(" ***ERROR*** section    1+20.00 not written: its offsets decrease\n"), std::string::npos)
-        << r.output;
+    EXPECT_TRUE(r.output.ends_with(" NORMALLY\n")) << r.output;
     const std::string sections = read_file(dir / "OUT.XS");
-    EXPECT_EQ(sections.find("EXIST       120.00"), std::string::npos);
     EXPECT_NE(sections.find("EXIST       150.00"), std::string::npos);
     write_file(dir / "E.SEC", "");
     const auto merged = run_program("sorvin", dir.path(), "OUT.XS\nE.SEC\nM.SEC\n");
@@ -307,18 +306,6 @@ TEST_F(Writer, SectionThatDoesNotFitItsColumnsIsNotWritten) {
     EXPECT_TRUE(screen.find(" ***ERROR*** section") == std::string::npos) << screen;
     write(false, 1234.5f, {{-123456.8f, 7}});
     EXPECT_NE(screen.find(" ***ERROR*** section   12+34.50 not written"), std::string::npos) << screen;
-}
-
-// Where the model's triangles overlap the cut walks back and the offsets decrease; the merger
-// refused such a section. Offsets equal as written are in order.
-TEST_F(Writer, SectionWhoseOffsetsDecreaseIsNotWritten) {
-    EXPECT_TRUE(write(false, 120, {{1, 1}, {81.67f, 2}, {52.72f, 3}}).empty());
-    EXPECT_NE(screen.find(" ***ERROR*** section    1+20.00 not written: its offsets decrease\n **REPORTED BY** WRTSEC\n"),
-              std::string::npos)
-        << screen;
-    EXPECT_EQ(write(false, 120, {{1.004f, 1}, {1.001f, 2}, {-0.004f, 3}}).size(), 0u);
-    EXPECT_EQ(write(false, 120, {{-0.004f, 1}, {0.001f, 2}, {1.004f, 3}, {1.001f, 4}}).size(), 2u);
-    EXPECT_EQ(screen.find("not written"), std::string::npos) << screen;
 }
 
 }  // namespace

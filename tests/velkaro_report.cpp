@@ -65,7 +65,8 @@ TEST(Velkaro, ReportsTheSizeExtentAndCentre) {
              "     Y coordinate   3999996.8                    4000007.8",
              "     Z coordinate        98.5                        105.5",
              "",
-             "     Center point X, Y, Z =  500000.004000000.00    100.00",
+             // A northing that fills its field is kept apart from the easting.
+             "     Center point X, Y, Z =  500000.00 4000000.00    100.00",
              "",
              "",
          }},
@@ -81,7 +82,7 @@ TEST(Velkaro, ReportsTheSizeExtentAndCentre) {
              "     Y coordinate       -23.3                        -12.3",
              "     Z coordinate   *********                    -999994.5",
              "",
-             "     Center point X, Y, Z = **********    -20.04**********",
+             "     Center point X, Y, Z = **********    -20.04 **********",
              "",
              "",
          }},
@@ -110,6 +111,22 @@ TEST(Velkaro, ModelThatCannotBeOpenedAsksAgain) {
     EXPECT_EQ(lines[10], prompt);
     EXPECT_EQ(lines[12], "      Number of points:     5   Number of triangles:     4");
     EXPECT_EQ(lines.back(), " NORMALLY");
+}
+
+// A copy cut short is refused with a message naming the file, and the name asked again.
+TEST(Velkaro, ModelWhoseFilesDisagreeIsAskedAgain) {
+    TempDir dir;
+    model_check::write_model(dir.path(), "SITE", 0, 0, 0, fan());
+    auto tri = testing_support::read_bytes(dir / "SITE.TRI");
+    tri.resize(tri.size() - 6);
+    testing_support::write_bytes(dir / "SITE.TRI", tri);
+    const auto run = testing_support::run_program("velkaro", dir.path(), "SITE\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(split_lines(run.output),
+              concat(banner, {prompt, " ***ERROR*** model triangle file SITE.TRI",
+                              "             does not match the count of its header", " **REPORTED BY** OPNDTM", prompt,
+                              " NORMALLY"}))
+        << run.output;
 }
 
 TEST(Velkaro, EndOfInputEndsNormallyWithoutReport) {

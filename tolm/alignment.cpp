@@ -8,6 +8,7 @@
 #include "model/boundary.hpp"
 #include "model/boundary_inside.hpp"
 #include "model/model_files.hpp"
+#include "model/single_trig.hpp"
 #include "suite/files.hpp"
 #include "suite/messages.hpp"
 #include "suite/program.hpp"
@@ -195,7 +196,7 @@ Outcome curve(const suite::Card& card, float sense, const char* routine, const c
     const float end_station = a.station + delta * radius;
     if (refused_as_too_long(end_station, routine, keyword)) return Outcome{true, false};
     a.end_station = end_station;
-    const float phi0 = std::atan2(a.y - cy, a.x - cx);
+    const float phi0 = model::atan2_single(a.y - cy, a.x - cx);
     const float phi1 = phi0 + sense * delta;
     const P2 end = TRVRSE(cx, cy, radius, phi1);
     a.end_x = end.x;

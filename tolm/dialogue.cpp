@@ -65,6 +65,10 @@ std::string could_not_open(const std::string& name) {
     return " ***ERROR*** Could not open " + name + suite::BELL;
 }
 
+// The cross-section file replaces (or extends) the old one only when the run is complete: a
+// run that stops early leaves the old file as it was, and never a part of its sections.
+void sections_whole() { suite::keep_only_when_closed(units().cross_section); }
+
 }  // namespace
 
 void XINPTF() {
@@ -85,8 +89,12 @@ void XOUPTF() {
         const suite::Answer name = suite::ask_name(
             u.keyboard, u.screen, "Enter name of CROSS SECTION file ? ", name_length);
         if (name.end) abort_run(abort_line);
+        if (suite::in_use(name.text)) {
+            say(suite::in_use_line(name.text));
+            continue;
+        }
         if (!suite::FLTHER(name.text).exists) {
-            if (!suite::TXOPEN(u.cross_section, name.text, true)) return;
+            if (!suite::TXOPEN(u.cross_section, name.text, true)) return sections_whole();
             say(could_not_open(name.text));
             continue;
         }
@@ -95,12 +103,12 @@ void XOUPTF() {
             const int choice = choose(output_menu, abort_line);
             switch (choice) {
                 case 1:
-                    if (!suite::TXOPEN(u.cross_section, name.text, true)) return;
+                    if (!suite::TXOPEN(u.cross_section, name.text, true)) return sections_whole();
                     say(could_not_open(name.text));
                     another = true;
                     break;
                 case 2:
-                    if (!suite::TXAPND(u.cross_section, name.text)) return;
+                    if (!suite::TXAPND(u.cross_section, name.text)) return sections_whole();
                     say(could_not_open(name.text));
                     another = true;
                     break;
@@ -131,6 +139,10 @@ void XLISTF() {
         const suite::Answer name =
             suite::ask_name(u.keyboard, u.screen, "Enter name of LISTING file ? ", name_length);
         if (name.end) abort_run(abort_line);
+        if (suite::in_use(name.text)) {
+            say(suite::in_use_line(name.text));
+            continue;
+        }
         if (suite::FLTHER(name.text).exists) {
             say(exists_warning(name.text));
             bool another = false;
@@ -178,9 +190,11 @@ void OPXFLS() {
     XLISTF();
     suite::OPNERR(u.catalogue, "ERRMSG.$CT", u.listing, u.screen);
     suite::PRSNIT(u.input, u.listing, u.listing != 0, u.screen, 1, 2, 3);
-    XTRNMF();
+    suite::ask_until_usable(XTRNMF);
     XTEMPF();
 }
+
+void close_cross_sections() { suite::FLCLOS(units().cross_section, "", false); }
 
 void CLXFLS() {
     TLUNIT& u = units();

@@ -16,6 +16,9 @@ void XTEMPF();  // scratch file "SCRATCH.TMP"
 // Closes and deletes the scratch file (nothing when it is not open).
 void CLXFLS();
 
+// Puts the cross-section file in place at the end of a complete run.
+void close_cross_sections();
+
 }  // namespace tolm
 
 namespace tolm {

@@ -26,6 +26,7 @@ int main() {
         RDXNPT();   // phase I, then phase II writing the section lines
         CUTXRS();   // cut and write every section
         CLXFLS();
+        close_cross_sections();
         suite::stop_normally();
     });
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/boundary_inside.hpp"
+#include "model/single_trig.hpp"
 #include "suite/files.hpp"
 #include "suite/messages.hpp"
 #include "tolm/alignment.hpp"
@@ -85,10 +86,10 @@ Frame station_frame(const Element& e, float station) {
     f.my = e.my;
     f.radius = e.radius;
     f.sense = e.sense;
-    const float phi0 = std::atan2(e.y0 - e.my, e.x0 - e.mx);
+    const float phi0 = model::atan2_single(e.y0 - e.my, e.x0 - e.mx);
     const float phi = phi0 + (station - e.station0) * e.sense / e.radius;
-    f.ex = std::cos(phi);
-    f.ey = std::sin(phi);
+    f.ex = model::cos_single(phi);
+    f.ey = model::sin_single(phi);
     f.ax = e.mx + e.radius * f.ex;
     f.ay = e.my + e.radius * f.ey;
     return f;
@@ -134,7 +135,7 @@ bool PRCLIN() {
     a.station = a.end_station;
     a.x = a.end_x;
     a.y = a.end_y;
-    a.direction = std::atan2(uy, ux);
+    a.direction = model::atan2_single(uy, ux);
     return false;
 }
 
@@ -155,9 +156,7 @@ void WRTXRS(float station, float cx, float cy, float lx, float ly, float rx, flo
     if (!CLPXRS(station, lx, ly, rx, ry)) return;
     // Many elements, each within its own limit, could still fill the disk.
     if (++units().scratch_lines > most_section_lines) suite::ERROR(scratch_full, "WRTXRS", " ", 0.0f, 0);
-    suite::RecordWriter w;
-    w.f32(station).f32(cx).f32(cy).f32(lx).f32(ly).f32(rx).f32(ry);
-    suite::write_record(units().scratch, w.bytes());
+    suite::SequentialFile<XSLINE>(units().scratch).write({station, cx, cy, lx, ly, rx, ry});
 }
 
 bool CLPXRS(float station, float& lx, float& ly, float& rx, float& ry) {
@@ -203,20 +202,7 @@ bool CLPXRS(float station, float& lx, float& ly, float& rx, float& ry) {
     return true;
 }
 
-bool REDXRS() {
-    std::vector<uint8_t> data;
-    if (!suite::read_record(units().scratch, data)) return true;
-    suite::RecordReader r(data);
-    XSLINE& line = section_line();
-    line.station = r.f32();
-    line.cx = r.f32();
-    line.cy = r.f32();
-    line.lx = r.f32();
-    line.ly = r.f32();
-    line.rx = r.f32();
-    line.ry = r.f32();
-    return false;
-}
+bool REDXRS() { return !suite::SequentialFile<XSLINE>(units().scratch).read(section_line()); }
 
 void rewind_scratch() { suite::rewind_file(units().scratch); }
 

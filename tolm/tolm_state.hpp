@@ -2,6 +2,7 @@
 // TOLM's shared records: the file channels, the alignment, the section line being cut and the
 // section's point list, and the user boundary used for clipping.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -72,12 +73,18 @@ struct TLBND {
     model::BoundaryEdges edges;
 };
 
-// One section line: station, centre point, left end, right end (model-relative).
+// One section line: station, centre point, left end, right end (model-relative); one record
+// of the scratch file "SCRATCH.TMP".
 struct XSLINE {
     float station = 0;
     float cx = 0, cy = 0;
     float lx = 0, ly = 0;
     float rx = 0, ry = 0;
+
+    static constexpr std::size_t size = 28;
+    template <class Self, class Codec> static void fields(Self& r, Codec& c) {
+        c(r.station); c(r.cx); c(r.cy); c(r.lx); c(r.ly); c(r.rx); c(r.ry);
+    }
 };
 
 inline constexpr int section_limit = 100;

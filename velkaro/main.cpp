@@ -10,7 +10,7 @@ int main() {
         suite::EVLOAD(Units::environment);
         show_banner();
         suite::OPNERR(Units::catalogue, "ERRMSG.$CT", 0, Units::screen);
-        open_model();
+        suite::ask_until_usable(open_model);
         write_report(model_extent());
         suite::stop_normally();
     });

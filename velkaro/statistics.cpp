@@ -71,7 +71,16 @@ std::vector<std::string> report_lines(const Extent& e) {
     lines_of("(5X,'X coordinate',3X,F9.1,20X,F9.1)", {double(e.xmin), double(e.xmax)}, out);
     lines_of("(5X,'Y coordinate',3X,F9.1,20X,F9.1)", {double(e.ymin), double(e.ymax)}, out);
     lines_of("(5X,'Z coordinate',3X,F9.1,20X,F9.1)", {double(e.zmin), double(e.zmax)}, out);
-    lines_of("(/,5X,'Center point X, Y, Z = ',3F10.2,//)", {h.X0, h.Y0, h.Z0}, out);
+    // The centre as "(/,5X,'Center point X, Y, Z = ',3F10.2,//)", except that a value filling
+    // its field (a northing of seven digits) is kept apart from the one before it by a blank.
+    auto apart = [](double v) {
+        const std::string field = suite::fmt_F(v, 10, 2);
+        return field.front() == ' ' ? field : " " + field;
+    };
+    out.push_back("");
+    out.push_back("     Center point X, Y, Z = " + suite::fmt_F(h.X0, 10, 2) + apart(h.Y0) + apart(h.Z0));
+    out.push_back("");
+    out.push_back("");
     return out;
 }
 

@@ -7,6 +7,8 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -132,11 +134,12 @@ ToolResult run_tool(const std::string& tool, const fs::path& dir, const std::vec
         FILE* err = std::freopen(err_file.c_str(), "wb", stderr);
         if (!in || !out || !err) _exit(127);
         unsetenv("EARTHWORK_DATA");
-        const std::string path = bin_dir() + "/" + tool;
+        std::string path = tool;
+        if (tool.find('/') == std::string::npos && fs::exists(bin_dir() + "/" + tool)) path = bin_dir() + "/" + tool;
         std::vector<char*> argv{const_cast<char*>(path.c_str())};
         for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(path.c_str(), argv.data());
+        execvp(path.c_str(), argv.data());
         _exit(127);
     }
     int status = 0;
@@ -146,6 +149,37 @@ ToolResult run_tool(const std::string& tool, const fs::path& dir, const std::vec
     result.err = read_file(err_file);
     fs::remove(out_file);
     fs::remove(err_file);
+    return result;
+}
+
+RunResult run_program_limited(const std::string& program, const fs::path& dir, const std::string& input,
+                              unsigned long max_file_bytes) {
+    const fs::path input_file = dir / ".test-input";
+    write_file(input_file, input);
+    int out[2];
+    if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        close(out[0]);
+        if (chdir(dir.c_str()) != 0 || !std::freopen(input_file.c_str(), "rb", stdin) || dup2(out[1], 1) < 0) _exit(127);
+        std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+        const rlimit limit{max_file_bytes, max_file_bytes};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+        unsetenv("EARTHWORK_DATA");
+        const std::string path = bin_dir() + "/" + program;
+        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    RunResult result;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, std::size_t(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    fs::remove(input_file);
     return result;
 }
 

@@ -66,9 +66,14 @@ struct ToolResult {
     std::string err;  // standard error
     int status = -1;
 };
-// Runs build/bin/<tool> in `dir` with arguments and no standard input.
+// Runs build/bin/<tool> in `dir` with arguments and no standard input; a program that is not
+// one of the build's (pdfinfo) is a path or found on PATH.
 ToolResult run_tool(const std::string& tool, const std::filesystem::path& dir,
                     const std::vector<std::string>& arguments);
+// The same, with every file the program writes limited to `max_file_bytes`: a write past the
+// limit fails as on a full disk. The output comes through a pipe, which the limit leaves alone.
+RunResult run_program_limited(const std::string& program, const std::filesystem::path& dir,
+                              const std::string& input, unsigned long max_file_bytes);
 
 std::string bin_dir();
 std::string data_dir();
