@@ -23,10 +23,11 @@ std::string model_after(const std::string& fixture_name) {
 // Each left an unsound model behind a normal end: three outer points on one line filled as a
 // notch (a triangle of no area); forced lines that cross an edge twice or pass a point within
 // rounding (coinciding added points: triangles of no area, folds); three points on one line
-// across the end of the sweep (0 0, 10 0 and 52610 0 about a centre at 9000 1).
+// across the end of the sweep (0 0, 10 0 and 52610 0 about a centre at 9000 1). And one whose
+// model, 3124 of its 3334 points on a thin outer edge, the integrity check takes long over.
 TEST(HostileInputs, NormalEndLeavesASoundModel) {
     for (const char* name : {"collinear_outer_edge.cmd", "forced_line_1.cmd", "forced_line_2.cmd", "forced_line_3.cmd",
-                             "sweep_on_one_line.cmd"}) {
+                             "sweep_on_one_line.cmd", "slow_mesh_check.cmd"}) {
         EXPECT_EQ(model_after(name), "") << name;
     }
 }
