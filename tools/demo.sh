@@ -102,8 +102,9 @@ pictures() {
 }
 
 thin_grid() {
-    step "thinsurvey: the whole Jacksboro elevation grid thinned to 8,000 points, then built by terrain"
-    run thinsurvey 6 "$bin/thinsurvey" "$root/data/grids/jacksboro.asc" --max-points 8000 -o jacksboro.cmd
+    step "thinsurvey: the whole Jacksboro elevation grid thinned to 8,000 points with a picture of the error, then built by terrain"
+    run thinsurvey 7 "$bin/thinsurvey" "$root/data/grids/jacksboro.asc" --max-points 8000 -o jacksboro.cmd \
+        --report jacksboro.svg
     printf '%s\n' jacksboro.cmd n JACKSBORO | run terrain_jacksboro 1 "$bin/terrain"
 }
 
@@ -137,5 +138,6 @@ line "control.pts topo*.pts" "the survey: $points points"
 [ -f road.pdf ] && line "road.pdf" "the sheets as PDF: $(ls road*.svg | wc -l) pages (and road*.svg)"
 [ -f SITE.png ] && line "SITE.png SITE.xml" "SITE as a picture with 10 m contours, and as LandXML"
 [ -f jacksboro.cmd ] && line "jacksboro.cmd" "the grid thinned: $(count -E '^(POINTS|\*) ' jacksboro.cmd) points; model JACKSBORO"
+[ -f jacksboro.svg ] && line "jacksboro.svg" "where the thinned model is off the grid, and by how much"
 [ -f murvo.log ] && line "road.plt" "plot file: $(count 'Plotting station' murvo.log) sections on $(count 'Beginning new sheet' murvo.log) sheets"
 true
