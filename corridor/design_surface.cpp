@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <sstream>
 #include <tuple>
 #include <unordered_map>
 
@@ -136,6 +137,23 @@ std::vector<std::pair<double, double>> make_boundary(const AlignmentRun& run, co
         margin *= 1.5;
     }
     return {};
+}
+
+// A note as comment cards of at most 80 columns, broken between words (and within a word
+// too long for a card): TERRAIN cuts a longer card with a warning.
+std::string comment_lines(const std::string& note) {
+    const std::size_t room = card_columns - 2;
+    std::string out, line;
+    std::istringstream words(note);
+    for (std::string word; words >> word;) {
+        if (!line.empty() && line.size() + 1 + word.size() > room) {
+            out += "! " + line + "\n";
+            line.clear();
+        }
+        for (; word.size() > room; word.erase(0, room)) out += "! " + word.substr(0, room) + "\n";
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return out + "! " + line + "\n";
 }
 
 std::string card(const std::string& keyword, const std::vector<double>& values) {
@@ -283,7 +301,7 @@ Design build_design(const AlignmentRun& run, const GradeLine& grade, const Templ
 
 std::string command_text(const Design& design, const std::vector<std::string>& notes, double snap) {
     std::string out;
-    for (const std::string& n : notes) out += "! " + n + "\n";
+    for (const std::string& n : notes) out += comment_lines(n);
     out += card("SET_SNAP_DISTANCE", {snap});
     out += card("CENTER", {design.centre.x, design.centre.y, design.centre.z});
     for (const Design::Line& line : design.paths) {
