@@ -3,7 +3,9 @@
 //
 // The sample (data/sample/, made by tools/make_sample_site.py): 8 boundary corners and 50 ridge
 // crest points in control.pts, 3000 topography points in topo1.pts to topo4.pts; a road of
-// 1534.3 m with sections every 40 m and at the four ends of its elements and its end.
+// 1534.3 m with sections every 40 m and at the four ends of its elements and its end, its
+// design surface made by corridor from its grade line and typical section (road.grade,
+// road.section) every 10 m.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,6 +88,34 @@ TEST(Demo, RunsTheWholeJobFromSurveyToSheets) {
     EXPECT_EQ(count_lines(commands, "BUILD_MODEL"), 1);
     EXPECT_EQ(split_lines(commands).back(), "BUILD_MODEL");
 
+    // corridor: the profile and the design every 10 m from 0 to 1530 and at the ends of the
+    // elements (6+94.89, 9+94.89, 12+04.33) and of the road (15+34.30); 4+20.00 and the ends of
+    // the vertical curves fall on the 10 m stations. The whole centreline lies on SITE.
+    const std::vector<std::string> profile = split_lines(read_file(demo / "profile.csv"));
+    ASSERT_EQ(profile.size(), 1 + 158u);
+    EXPECT_EQ(profile[0], "station,ground,grade,difference");
+    for (std::size_t i = 1; i < profile.size(); ++i) EXPECT_EQ(profile[i].find(",,"), std::string::npos) << profile[i];
+    // The design: the 158 rows and an apron row 3 m before and after, each of 5 points (the
+    // centreline, the two edges and the two apron points beyond them), the centre one of them;
+    // the centreline and the four lines beside it as break lines.
+    const std::string design = read_file(demo / "design.cmd");
+    EXPECT_NE(design.find("\n! 158 stations from 0+00.00 to 15+34.30, 800 points, 5 break lines\n"), std::string::npos);
+    int triples = 0;
+    for (const std::string& line : split_lines(design)) {
+        std::istringstream card(line);
+        std::string keyword;
+        card >> keyword;
+        if (keyword == "PATH" || keyword == "POINTS" || keyword == "*" || keyword == "CENTER") {
+            int values = 0;
+            for (double v; card >> v;) ++values;
+            triples += values / 3;
+        }
+    }
+    EXPECT_EQ(triples, 160 * 5);
+    for (const char* line : {"CL", "LEFT EDGE", "LEFT apron", "RIGHT EDGE", "RIGHT apron"}) {
+        EXPECT_NE(design.find(std::string("\n! ") + line + "\nPATH "), std::string::npos) << line;
+    }
+
     // terrain and velkaro: two sound models, every survey point in the site model (the crest,
     // forced in, adds points), and the report giving the header's counts.
     for (const char* name : {"SITE", "ROAD"}) {
@@ -95,7 +125,7 @@ TEST(Demo, RunsTheWholeJobFromSurveyToSheets) {
     const auto site = model_check::read_model(demo, "SITE");
     const auto road = model_check::read_model(demo, "ROAD");
     EXPECT_GT(site.mesh.points.size(), 3058u);
-    EXPECT_EQ(road.mesh.points.size(), 1 + 7u * 155);  // the centre and 7 points every 10 m
+    EXPECT_EQ(road.mesh.points.size(), 160u * 5);  // every design point, none added
     for (const auto& [name, model] : {std::pair{"site", &site}, std::pair{"road", &road}}) {
         const std::string report = read_file(demo / (std::string("velkaro_") + name + ".log"));
         std::ostringstream line;
@@ -137,7 +167,7 @@ TEST(Demo, RunsTheWholeJobFromSurveyToSheets) {
         EXPECT_EQ(s.finish_offset[0], -8.0f);
         EXPECT_EQ(s.left_ditch.count, 2);
         EXPECT_EQ(s.right_ditch.count, 2);
-        EXPECT_EQ(s.left_cut.rows, s.station < 700 ? 1 : 3) << s.station;
+        EXPECT_EQ(s.left_cut.rows, s.station >= 200 && s.station < 460 ? 3 : 1) << s.station;  // the ridge
         EXPECT_EQ(s.right_fill.ratio[0], -0.5f);
     }
 
@@ -166,6 +196,9 @@ TEST(Demo, RunsTheWholeJobFromSurveyToSheets) {
     // The closing summary names every result with its counts.
     const std::vector<std::string> summary = {"the survey: 3058 points",
                                     "terrain command file: 3058 points, 1 break line, boundary of 8 corners",
+                                    "ground and grade line along the centreline: 158 stations",
+                                    "design surface for terrain: 158 stations from 0+00.00 to 15+34.30, 800 points",
+                                    "design model: 800 points",
                                     "existing-ground model: " + std::to_string(site.mesh.points.size()) + " points",
                                     "44 existing-ground sections", "44 finish-ground sections",
                                     "88 sections, merged by station",
