@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "alignment/alignment_run.hpp"
+
 namespace corridor {
 
 // A fault in an input, an argument or an output; `what()` is the whole message.
@@ -34,6 +36,6 @@ std::string at_field(const std::string& path, const TextLine& line, const Field&
 double number_field(const std::string& path, const TextLine& line, const Field& field);
 
 // A station as hundreds "+" remainder: 1234.5 as "12+34.50".
-std::string station_text(double station);
+using alignment::station_text;
 
 }  // namespace corridor

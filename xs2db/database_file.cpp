@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "cli/tool.hpp"
+#include "plotdata/database_file.hpp"
 
 namespace xs2db {
 
@@ -125,38 +126,14 @@ bool write_database(const std::filesystem::path& path, const Database& db, std::
 
 DatabaseText dump_database(const std::filesystem::path& path) {
     DatabaseText result;
-    const std::string name = path.string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        result.error = "cannot open " + name;
+    const plotdata::DatabaseContents db = plotdata::read_database_file(path);
+    result.warnings = db.warnings;
+    if (!db.error.empty()) {
+        result.error = db.error;
         return result;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        result.error = "cannot read " + name;
-        return result;
-    }
-    const std::size_t length = DATABASE_RECORD_LENGTH;
-    if (bytes.size() < length) {
-        result.error = name + " holds no header record (" + std::to_string(bytes.size()) + " bytes)";
-        return result;
-    }
-    if (bytes.size() % length != 0) {
-        result.warnings.push_back(name + ": " + std::to_string(bytes.size()) +
-                                  " bytes, not a whole number of 1856-byte records: the last part is left out");
-    }
-    const int records = static_cast<int>(bytes.size() / length);
-    auto record = [&](int n) {
-        return std::span<const uint8_t>(bytes.data() + static_cast<std::size_t>(n - 1) * length, length);
-    };
-    const plotdata::DatabaseHeader h = plotdata::decode_header(record(plotdata::HEADER_RECORD));
-    int last = h.last_record;
-    if (last > records) {
-        result.warnings.push_back(name + ": the header names record " + std::to_string(last) +
-                                  " as the last, but the file holds " + std::to_string(records) + " records");
-        last = records;
-    }
-    const int count = std::max(0, last - plotdata::FIRST_SECTION_RECORD + 1);
+    const plotdata::DatabaseHeader& h = db.header;
+    const std::size_t count = db.sections.size();
     std::ostringstream out;
     out << "# cross-section database: " << count << (count == 1 ? " section" : " sections") << "\n"
         << "first_station = " << cli::shortest(h.first_station) << "\n"
@@ -164,14 +141,9 @@ DatabaseText dump_database(const std::filesystem::path& path) {
         << "finish_shift = " << cli::shortest(h.finish_shift) << "\n"
         << "existing_offset_shift = " << cli::shortest(h.existing_offset_shift) << "\n"
         << "last_record = " << h.last_record << "\n";
-    for (int n = plotdata::FIRST_SECTION_RECORD; n <= last; ++n) {
-        SectionRecord s = plotdata::decode_section(record(n));
-        const plotdata::LimitedCounts limited = plotdata::limit_counts(s);
-        if (limited.points || limited.ditches || limited.rows) {
-            result.warnings.push_back(name + ": record " + std::to_string(n) +
-                                      " has counts beyond their tables: shown limited to them");
-        }
-        out << "\n[record " << n << "]\n"
+    for (std::size_t i = 0; i < count; ++i) {
+        const SectionRecord& s = db.sections[i];
+        out << "\n[record " << plotdata::FIRST_SECTION_RECORD + i << "]\n"
             << "station = " << cli::shortest(s.station) << "\n"
             << points_text("existing", s.has_existing, s.existing_count, s.existing_offset.data(),
                            s.existing_elevation.data())

@@ -5,7 +5,6 @@
 
 #include "cli/tool.hpp"
 #include "xs2db/database_file.hpp"
-#include "xs2db/section_files.hpp"
 #include "xs2db/template_file.hpp"
 
 namespace {
