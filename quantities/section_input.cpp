@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 #include "alignment/alignment_run.hpp"
@@ -15,6 +16,12 @@
 namespace quantities {
 
 namespace {
+
+std::string number_text(double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
 
 bool finite(const Line& line) {
     for (std::size_t i = 0; i < line.offset.size(); ++i) {
@@ -52,7 +59,7 @@ Station station_of(const plotdata::SectionRecord& r, const std::string& file, st
         s.unusable = "values that are not numbers";
     } else if (back > 0.05) {
         warnings.push_back(file + ": station " + alignment::station_text(s.station) +
-                           ": offsets step back by " + std::to_string(back) + ": taken as a vertical step");
+                           ": offsets step back by " + number_text(back) + ": taken as a vertical step");
     }
     return s;
 }
@@ -75,7 +82,8 @@ Sections read_database(const std::string& path) {
     out.assembled = true;
     out.warnings = db.warnings;
     AssemblySession assembly;
-    for (const plotdata::SectionRecord& record : db.sections) {
+    for (std::size_t i = 0; i < db.sections.size(); ++i) {
+        const plotdata::SectionRecord& record = db.sections[i];
         plotdata::XSECT x;
         static_cast<plotdata::SectionRecord&>(x) = record;
         plotdata::apply_shifts(x, db.header.finish_shift, db.header.existing_offset_shift);
@@ -83,7 +91,8 @@ Sections read_database(const std::string& path) {
         for (const std::string& m : assembly.assemble(x)) out.warnings.push_back(path + ": " + m);
         Station s = station_of(x, path, out.warnings);
         if (!out.stations.empty() && !(s.station > out.stations.back().station)) {
-            throw toolkit::ToolError(path + ": station " + alignment::station_text(s.station) + " does not follow " +
+            throw toolkit::ToolError(path + ": record " + std::to_string(plotdata::FIRST_SECTION_RECORD + i) +
+                                     ": station " + alignment::station_text(s.station) + " does not follow " +
                                      alignment::station_text(out.stations.back().station) +
                                      ": the sections must come in increasing station order");
         }
