@@ -58,6 +58,22 @@ bool meet(const Box& a, const Box& b) {
 
 Box box_of(const Facet& f) { return {f.xmin, f.xmax, f.ymin, f.ymax}; }
 
+Box box_of(const Polygon& p) {
+    Box b{p[0].x, p[0].x, p[0].y, p[0].y};
+    for (const XY& q : p) b = {std::min(b.xmin, q.x), std::max(b.xmax, q.x), std::min(b.ymin, q.y), std::max(b.ymax, q.y)};
+    return b;
+}
+
+// Whether q lies in the counter-clockwise triangle t (on its edges included).
+bool in_triangle(const XY& q, const Polygon& t) {
+    for (int k = 0; k < 3; ++k) {
+        const XY& a = t[static_cast<std::size_t>(k)];
+        const XY& b = t[static_cast<std::size_t>((k + 1) % 3)];
+        if ((b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x) < 0) return false;
+    }
+    return true;
+}
+
 // Triangles by the cells of a uniform grid over their extent, about two to a cell.
 class Grid {
 public:
@@ -210,41 +226,55 @@ SurfaceVolumes surface_volumes(const tin::TinModel& existing, const tin::TinMode
     for (const Facet& f : roads) boxes.push_back(box_of(f));
     Grid grid(boxes);
 
-    std::vector<Polygon> fence;  // the boundary's triangles, about the same origin
-    std::vector<Box> fence_boxes;
+    // The boundary's triangles and its edges, about the same origin.
+    std::vector<Polygon> fence;
+    std::vector<Box> fence_boxes, edge_boxes;
     if (boundary) {
         Polygon shifted;
         for (const XY& p : *boundary) shifted.push_back({p.x - ox, p.y - oy});
         fence = triangulate(shifted);
-        for (const Polygon& t : fence) {
-            fence_boxes.push_back({std::min({t[0].x, t[1].x, t[2].x}), std::max({t[0].x, t[1].x, t[2].x}),
-                                   std::min({t[0].y, t[1].y, t[2].y}), std::max({t[0].y, t[1].y, t[2].y})});
+        for (const Polygon& t : fence) fence_boxes.push_back(box_of(t));
+        for (std::size_t i = 0; i < shifted.size(); ++i) {
+            edge_boxes.push_back(box_of(Polygon{shifted[i], shifted[(i + 1) % shifted.size()]}));
         }
     }
-    Grid fence_grid(fence_boxes);
+    Grid fence_grid(fence_boxes), edge_grid(edge_boxes);
 
     SurfaceVolumes v;
+    std::vector<Polygon> pieces;  // of the ground triangle inside the boundary
     for (const Facet& g : ground) {
-        const Polygon triangle{g.p[0], g.p[1], g.p[2]};
-        grid.visit(box_of(g), [&](int i) {
-            const Facet& r = roads[static_cast<std::size_t>(i)];
-            if (!meet(box_of(g), box_of(r))) return;
-            const Polygon common = clip_to_triangle(triangle, r.p[0], r.p[1], r.p[2]);
-            if (common.empty()) return;
-            if (!boundary) {
-                add_piece(common, g, r, v);
-                return;
+        const Box gb = box_of(g);
+        pieces.assign(1, Polygon{g.p[0], g.p[1], g.p[2]});
+        if (boundary) {
+            bool near_edge = false;
+            edge_grid.visit(gb, [&](int k) { near_edge = near_edge || meet(gb, edge_boxes[static_cast<std::size_t>(k)]); });
+            if (!near_edge) {
+                // Wholly inside or wholly outside: as its middle is.
+                const XY m{(g.p[0].x + g.p[1].x + g.p[2].x) / 3, (g.p[0].y + g.p[1].y + g.p[2].y) / 3};
+                bool inside = false;
+                fence_grid.visit({m.x, m.x, m.y, m.y}, [&](int k) {
+                    inside = inside || in_triangle(m, fence[static_cast<std::size_t>(k)]);
+                });
+                if (!inside) continue;
+            } else {
+                pieces.clear();
+                fence_grid.visit(gb, [&](int k) {
+                    const Polygon& t = fence[static_cast<std::size_t>(k)];
+                    if (!meet(gb, fence_boxes[static_cast<std::size_t>(k)])) return;
+                    Polygon inside = clip_to_triangle(Polygon{g.p[0], g.p[1], g.p[2]}, t[0], t[1], t[2]);
+                    if (!inside.empty()) pieces.push_back(std::move(inside));
+                });
             }
-            Box b{common[0].x, common[0].x, common[0].y, common[0].y};
-            for (const XY& q : common) b = {std::min(b.xmin, q.x), std::max(b.xmax, q.x), std::min(b.ymin, q.y),
-                                             std::max(b.ymax, q.y)};
-            fence_grid.visit(b, [&](int k) {
-                const Polygon& t = fence[static_cast<std::size_t>(k)];
-                if (!meet(b, fence_boxes[static_cast<std::size_t>(k)])) return;
-                const Polygon inside = clip_to_triangle(common, t[0], t[1], t[2]);
-                if (!inside.empty()) add_piece(inside, g, r, v);
+        }
+        for (const Polygon& piece : pieces) {
+            const Box pb = box_of(piece);
+            grid.visit(pb, [&](int i) {
+                const Facet& r = roads[static_cast<std::size_t>(i)];
+                if (!meet(pb, box_of(r))) return;
+                const Polygon common = clip_to_triangle(piece, r.p[0], r.p[1], r.p[2]);
+                if (!common.empty()) add_piece(common, g, r, v);
             });
-        });
+        }
     }
     return v;
 }
