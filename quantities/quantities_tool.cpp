@@ -126,10 +126,22 @@ double station_argument(const std::string& option, const std::string& text) {
     throw toolkit::UsageError(option + " needs a station such as 1234.56 or 12+34.56, not '" + text + "'");
 }
 
-void run(const std::vector<std::string>& arguments) {
-    // --surfaces takes two values, the existing model and the design.
+namespace {
+
+// What the command line asks for.
+struct Options {
+    std::vector<std::string> inputs;    // a database or section files
+    std::vector<std::string> surfaces;  // the existing model and the design
+    Settings settings;
+    std::string alignment, boundary;
+    std::optional<double> from, to, free_haul;
+    std::string report, csv, chart;     // empty: not asked for (the report: standard output)
+    std::optional<render::Format> chart_format;
+};
+
+// The arguments with --surfaces and its two values taken out.
+std::vector<std::string> take_surfaces(const std::vector<std::string>& arguments, std::vector<std::string>& surfaces) {
     std::vector<std::string> rest;
-    std::vector<std::string> surfaces;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--") {
             rest.insert(rest.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
@@ -140,155 +152,173 @@ void run(const std::vector<std::string>& arguments) {
             continue;
         }
         if (!surfaces.empty()) throw toolkit::UsageError("--surfaces is given twice");
-        if (i + 2 >= arguments.size() + 0 || arguments[i + 1].rfind("-", 0) == 0 || arguments[i + 2].rfind("-", 0) == 0) {
+        if (i + 2 >= arguments.size() || arguments[i + 1].rfind("-", 0) == 0 || arguments[i + 2].rfind("-", 0) == 0) {
             throw toolkit::UsageError("--surfaces needs two models: the existing ground and the design");
         }
         surfaces = {arguments[i + 1], arguments[i + 2]};
         i += 2;
     }
-    const toolkit::CommandLine line(rest, {{"from", 0, true},        {"to", 0, true},
-                                           {"method", 0, true},      {"alignment", 0, true},
-                                           {"fill-factor", 0, true}, {"join", 0, false},
-                                           {"free-haul", 0, true},   {"boundary", 0, true},
-                                           {"output", 'o', true},    {"csv", 0, true},
-                                           {"chart", 0, true}});
-    const std::vector<std::string>& inputs = line.positional();
-    const bool by_sections = !inputs.empty();
-    if (!by_sections && surfaces.empty()) {
-        throw toolkit::UsageError("give a database, section files, or --surfaces EXISTING DESIGN");
-    }
-    if (!by_sections) {
-        for (const char* o : {"from", "to", "method", "alignment", "fill-factor", "join", "free-haul", "csv", "chart"}) {
-            if (line.has(o)) throw toolkit::UsageError(std::string("--") + o + " works on sections: give a database or section files");
-        }
-    }
-    if (line.has("boundary") && surfaces.empty()) throw toolkit::UsageError("--boundary needs --surfaces");
+    return rest;
+}
 
-    const std::string method = line.value("method", "end-area");
-    if (method != "end-area" && method != "prismoidal") {
-        throw toolkit::UsageError("--method must be end-area or prismoidal, not '" + method + "'");
+// No output may replace an input or another output, and no input may be given twice.
+void check_files(const Options& o) {
+    std::vector<std::string> read = o.inputs;
+    for (const std::string& f : {o.alignment, o.boundary}) {
+        if (!f.empty()) read.push_back(f);
     }
-    const double fill_factor = positive(line, "fill-factor", 1);
-    std::optional<double> free_haul_distance;
-    if (line.has("free-haul")) free_haul_distance = positive(line, "free-haul", 1);
-    std::optional<double> from, to;
-    if (line.has("from")) from = station_argument("--from", line.value("from"));
-    if (line.has("to")) to = station_argument("--to", line.value("to"));
-    if (from && to && *to < *from) throw toolkit::UsageError("--to lies before --from");
-    std::optional<render::Format> format;
-    if (line.has("chart")) format = chart_format(line.value("chart"));
-
-    // No output may replace an input or another output.
-    std::vector<std::string> read = inputs;
-    for (const char* o : {"alignment", "boundary"}) {
-        if (line.has(o)) read.push_back(line.value(o));
-    }
-    for (const std::string& m : surfaces) {
+    for (const std::string& m : o.surfaces) {
         read.push_back(m);
         read.push_back(m + ".HED");
     }
     std::vector<std::string> written;
-    for (const char* o : {"output", "csv", "chart"}) {
-        if (!line.has(o)) continue;
-        const std::string path = line.value(o);
+    for (const auto& [option, path] : {std::pair{"--output", o.report}, {"--csv", o.csv}, {"--chart", o.chart}}) {
+        if (path.empty()) continue;
         for (const std::string& r : read) {
-            if (same_file(path, r)) throw toolkit::UsageError("--" + std::string(o) + " " + path + " would replace an input");
+            if (same_file(path, r)) throw toolkit::UsageError(std::string(option) + " " + path + " would replace an input");
         }
         for (const std::string& w : written) {
             if (same_file(path, w)) throw toolkit::UsageError(path + " is named for two outputs");
         }
         written.push_back(path);
     }
-    if (inputs.size() > 1) {
-        for (std::size_t i = 0; i < inputs.size(); ++i) {
-            for (std::size_t j = 0; j < i; ++j) {
-                if (same_file(inputs[i], inputs[j])) throw toolkit::UsageError(inputs[i] + " is given twice");
+    for (std::size_t i = 0; i < o.inputs.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (same_file(o.inputs[i], o.inputs[j])) throw toolkit::UsageError(o.inputs[i] + " is given twice");
+        }
+    }
+}
+
+Options parse(const std::vector<std::string>& arguments) {
+    Options o;
+    const toolkit::CommandLine line(take_surfaces(arguments, o.surfaces),
+                                    {{"from", 0, true},        {"to", 0, true},
+                                     {"method", 0, true},      {"alignment", 0, true},
+                                     {"fill-factor", 0, true}, {"join", 0, false},
+                                     {"free-haul", 0, true},   {"boundary", 0, true},
+                                     {"output", 'o', true},    {"csv", 0, true},
+                                     {"chart", 0, true}});
+    o.inputs = line.positional();
+    if (o.inputs.empty() && o.surfaces.empty()) {
+        throw toolkit::UsageError("give a database, section files, or --surfaces EXISTING DESIGN");
+    }
+    if (o.inputs.empty()) {
+        for (const char* name : {"from", "to", "method", "alignment", "fill-factor", "join", "free-haul", "csv", "chart"}) {
+            if (line.has(name)) {
+                throw toolkit::UsageError(std::string("--") + name + " works on sections: give a database or section files");
             }
         }
     }
+    if (line.has("boundary") && o.surfaces.empty()) throw toolkit::UsageError("--boundary needs --surfaces");
+    const std::string method = line.value("method", "end-area");
+    if (method != "end-area" && method != "prismoidal") {
+        throw toolkit::UsageError("--method must be end-area or prismoidal, not '" + method + "'");
+    }
+    o.settings.prismoidal = method == "prismoidal";
+    o.settings.fill_factor = positive(line, "fill-factor", 1);
+    o.settings.join = line.has("join");
+    if (line.has("free-haul")) o.free_haul = positive(line, "free-haul", 1);
+    if (line.has("from")) o.from = station_argument("--from", line.value("from"));
+    if (line.has("to")) o.to = station_argument("--to", line.value("to"));
+    if (o.from && o.to && *o.to < *o.from) throw toolkit::UsageError("--to lies before --from");
+    for (const char* name : {"alignment", "boundary", "output", "csv", "chart"}) {
+        if (line.has(name) && line.value(name).empty()) throw toolkit::UsageError(std::string("--") + name + " needs a file name");
+    }
+    o.alignment = line.value("alignment");
+    o.boundary = line.value("boundary");
+    o.report = line.value("output");
+    o.csv = line.value("csv");
+    o.chart = line.value("chart");
+    if (!o.chart.empty()) o.chart_format = chart_format(o.chart);
+    check_files(o);
+    return o;
+}
 
+// The sections read, those asked for measured.
+SectionResult measure_sections(Options& o) {
+    SectionResult s;
+    if (!o.alignment.empty()) {
+        s.alignment = o.alignment;
+        o.settings.curves = alignment_curves(o.alignment);
+        s.curves = static_cast<int>(o.settings.curves.size());
+    }
+    Sections read_in;
+    if (o.inputs.size() == 1 && is_database(o.inputs.front())) {
+        read_in = read_database(o.inputs.front());
+        s.source = o.inputs.front() + ": a cross-section database, each section completed by its template";
+    } else {
+        for (const std::string& name : o.inputs) {
+            if (is_database(name)) {
+                throw toolkit::UsageError(name + " is a database: a database is read alone, not with section files");
+            }
+        }
+        read_in = read_section_files(o.inputs);
+        s.source = o.inputs.front();
+        for (std::size_t i = 1; i < o.inputs.size(); ++i) s.source += " " + o.inputs[i];
+        s.source += ": sections as they are";
+    }
+    for (const std::string& w : read_in.warnings) warn(w);
+    std::vector<Station> chosen;
+    for (Station& st : read_in.stations) {
+        if (o.from && st.station < *o.from - station_tolerance) continue;
+        if (o.to && st.station > *o.to + station_tolerance) continue;
+        chosen.push_back(std::move(st));
+    }
+    if (chosen.empty()) {
+        throw toolkit::ToolError("no section lies between the stations asked for (" +
+                                 (o.from ? alignment::station_text(*o.from) : std::string("the first")) + " to " +
+                                 (o.to ? alignment::station_text(*o.to) : std::string("the last")) + ")");
+    }
+    s.prismoidal = o.settings.prismoidal;
+    s.fill_factor = o.settings.fill_factor;
+    s.join = o.settings.join;
+    s.quantities = compute_quantities(chosen, o.settings);
+    for (const std::string& w : s.quantities.warnings) warn(w);
+    const std::vector<MassPoint> diagram = mass_diagram(s.quantities);
+    s.balance = balance_stations(diagram);
+    s.free_haul_distance = o.free_haul;
+    if (o.free_haul) s.free_haul = free_haul(diagram, *o.free_haul);
+    return s;
+}
+
+SurfaceResult measure_surfaces(const Options& o) {
+    SurfaceResult r;
+    const tin::TinModel existing = model(o.surfaces[0]);
+    const tin::TinModel design = model(o.surfaces[1]);
+    r.existing = existing.name;
+    r.design = design.name;
+    r.boundary = o.boundary;
+    std::optional<Polygon> boundary;
+    if (!o.boundary.empty()) boundary = read_boundary(o.boundary);
+    r.volumes = surface_volumes(existing, design, boundary);
+    if (r.volumes.area == 0) {
+        warn(r.existing + " and " + r.design + " have no area in common" + (boundary ? " inside the boundary" : ""));
+    }
+    return r;
+}
+
+}  // namespace
+
+void run(const std::vector<std::string>& arguments) {
+    Options o = parse(arguments);
     std::optional<SectionResult> sections;
-    if (by_sections) {
-        SectionResult s;
-        Settings settings;
-        settings.prismoidal = method == "prismoidal";
-        settings.fill_factor = fill_factor;
-        settings.join = line.has("join");
-        if (line.has("alignment")) {
-            s.alignment = line.value("alignment");
-            settings.curves = alignment_curves(s.alignment);
-            s.curves = static_cast<int>(settings.curves.size());
-        }
-        Sections read_in;
-        if (inputs.size() == 1 && is_database(inputs.front())) {
-            read_in = read_database(inputs.front());
-            s.source = inputs.front() + ": a cross-section database, each section completed by its template";
-        } else {
-            for (const std::string& name : inputs) {
-                if (is_database(name)) {
-                    throw toolkit::UsageError(name + " is a database: a database is read alone, not with section files");
-                }
-            }
-            read_in = read_section_files(inputs);
-            s.source = inputs.front();
-            for (std::size_t i = 1; i < inputs.size(); ++i) s.source += " " + inputs[i];
-            s.source += ": sections as they are";
-        }
-        for (const std::string& w : read_in.warnings) warn(w);
-        std::vector<Station> chosen;
-        for (Station& st : read_in.stations) {
-            if (from && st.station < *from - station_tolerance) continue;
-            if (to && st.station > *to + station_tolerance) continue;
-            chosen.push_back(std::move(st));
-        }
-        if (chosen.empty()) {
-            throw toolkit::ToolError("no section lies between the stations asked for (" +
-                                     (from ? alignment::station_text(*from) : std::string("the first")) + " to " +
-                                     (to ? alignment::station_text(*to) : std::string("the last")) + ")");
-        }
-        s.prismoidal = settings.prismoidal;
-        s.fill_factor = fill_factor;
-        s.join = settings.join;
-        s.quantities = compute_quantities(chosen, settings);
-        for (const std::string& w : s.quantities.warnings) warn(w);
-        const std::vector<MassPoint> diagram = mass_diagram(s.quantities);
-        s.balance = balance_stations(diagram);
-        s.free_haul_distance = free_haul_distance;
-        if (free_haul_distance) s.free_haul = free_haul(diagram, *free_haul_distance);
-        sections = std::move(s);
-    }
+    if (!o.inputs.empty()) sections = measure_sections(o);
+    std::optional<SurfaceResult> surfaces;
+    if (!o.surfaces.empty()) surfaces = measure_surfaces(o);
 
-    std::optional<SurfaceResult> by_surfaces;
-    if (!surfaces.empty()) {
-        SurfaceResult r;
-        const tin::TinModel existing = model(surfaces[0]);
-        const tin::TinModel design = model(surfaces[1]);
-        r.existing = existing.name;
-        r.design = design.name;
-        std::optional<Polygon> boundary;
-        if (line.has("boundary")) {
-            r.boundary = line.value("boundary");
-            boundary = read_boundary(r.boundary);
-        }
-        r.volumes = surface_volumes(existing, design, boundary);
-        if (r.volumes.area == 0) warn(r.existing + " and " + r.design + " have no area in common" +
-                                      (boundary ? " inside the boundary" : ""));
-        by_surfaces = r;
-    }
-
-    const std::string report = report_text(sections ? &*sections : nullptr, by_surfaces ? &*by_surfaces : nullptr);
+    const std::string report = report_text(sections ? &*sections : nullptr, surfaces ? &*surfaces : nullptr);
     toolkit::OutputFiles out;
-    if (line.has("output")) out.add(line.value("output"), report);
-    if (line.has("csv")) out.add(line.value("csv"), csv_text(*sections));
-    if (format) {
+    if (!o.report.empty()) out.add(o.report, report);
+    if (!o.csv.empty()) out.add(o.csv, csv_text(*sections));
+    if (o.chart_format) {
         try {
-            out.add(line.value("chart"), quantities_chart(*sections, *format));
+            out.add(o.chart, quantities_chart(*sections, *o.chart_format));
         } catch (const render::Error& e) {
-            throw toolkit::ToolError(line.value("chart") + ": " + e.what());
+            throw toolkit::ToolError(o.chart + ": " + e.what());
         }
     }
     out.commit();
-    if (!line.has("output")) std::cout << report;
+    if (o.report.empty()) std::cout << report;
 }
 
 }  // namespace quantities

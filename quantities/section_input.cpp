@@ -79,7 +79,6 @@ Sections read_database(const std::string& path) {
     if (!db.error.empty()) throw toolkit::ToolError(db.error);
     if (db.sections.empty()) throw toolkit::ToolError(path + ": the database holds no section");
     Sections out;
-    out.assembled = true;
     out.warnings = db.warnings;
     AssemblySession assembly;
     for (std::size_t i = 0; i < db.sections.size(); ++i) {

@@ -24,7 +24,6 @@ struct Station {
 struct Sections {
     std::vector<Station> stations;      // in increasing station order
     std::vector<std::string> warnings;  // each naming the file
-    bool assembled = false;             // from a database, with its template
 };
 
 // A database holds binary records: a zero byte in its first record tells it from the text of
