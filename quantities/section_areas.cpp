@@ -19,7 +19,7 @@ public:
     }
     double at(double t) const {
         const double x0 = x_[j_], x1 = x_[j_ + 1];
-        if (t == x0) return y_[j_];
+        if (t == x0 || x1 == x0) return y_[j_];
         if (t == x1) return y_[j_ + 1];
         return y_[j_] + (y_[j_ + 1] - y_[j_]) * (t - x0) / (x1 - x0);
     }
@@ -66,6 +66,21 @@ std::vector<double> stretch_ends(double lo, double hi, const std::vector<const s
     return ends;
 }
 
+// Calls f(a, b, u(a), u(b), v(a), v(b)) for each stretch from lo to hi between the offsets of
+// the lists, in order; nothing when lo is not below hi. Each walk gives the values of a line or
+// a difference on a stretch.
+template <class U, class V, class F>
+void over_stretches(double lo, double hi, const std::vector<const std::vector<double>*>& lists, U& u, V& v, F&& f) {
+    if (!(lo < hi)) return;
+    const std::vector<double> ends = stretch_ends(lo, hi, lists);
+    for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
+        const double a = ends[i], b = ends[i + 1];
+        u.move_to(a);
+        v.move_to(a);
+        f(a, b, u.at(a), u.at(b), v.at(a), v.at(b));
+    }
+}
+
 // The integral of offset times a depth linear from da at a to db at b.
 double moment(double a, double b, double da, double db) {
     return (b - a) / 6 * (da * (2 * a + b) + db * (a + 2 * b));
@@ -91,79 +106,56 @@ void add_one_sign(Areas& r, double a, double b, double da, double db) {
 Line mean_line(const Line& p, const Line& q) {
     Line m;
     if (!has_width(p) || !has_width(q)) return m;
-    const double lo = std::max(p.offset.front(), q.offset.front());
-    const double hi = std::min(p.offset.back(), q.offset.back());
-    if (!(lo < hi)) return m;
-    const std::vector<double> ends = stretch_ends(lo, hi, {&p.offset, &q.offset});
-    LineWalk u(p), v(q);
     auto add = [&m](double x, double y) {
         if (!m.offset.empty() && m.offset.back() == x && m.elevation.back() == y) return;
         m.offset.push_back(x);
         m.elevation.push_back(y);
     };
-    for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
-        const double a = ends[i], b = ends[i + 1];
-        u.move_to(a);
-        v.move_to(a);
-        add(a, (u.at(a) + v.at(a)) / 2);
-        add(b, (u.at(b) + v.at(b)) / 2);
-    }
+    LineWalk u(p), v(q);
+    over_stretches(std::max(p.offset.front(), q.offset.front()), std::min(p.offset.back(), q.offset.back()),
+                   {&p.offset, &q.offset}, u, v, [&](double a, double b, double ua, double ub, double va, double vb) {
+                       add(a, (ua + va) / 2);
+                       add(b, (ub + vb) / 2);
+                   });
     return m;
 }
 
 Difference difference(const Line& existing, const Line& finish) {
     Difference d;
     if (!has_width(existing) || !has_width(finish)) return d;
-    const double lo = std::max(existing.offset.front(), finish.offset.front());
-    const double hi = std::min(existing.offset.back(), finish.offset.back());
-    if (!(lo < hi)) return d;
-    const std::vector<double> ends = stretch_ends(lo, hi, {&existing.offset, &finish.offset});
     LineWalk e(existing), f(finish);
-    for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
-        const double a = ends[i], b = ends[i + 1];
-        e.move_to(a);
-        f.move_to(a);
-        d.push_back({a, b, f.at(a) - e.at(a), f.at(b) - e.at(b)});
-    }
+    over_stretches(std::max(existing.offset.front(), finish.offset.front()),
+                   std::min(existing.offset.back(), finish.offset.back()), {&existing.offset, &finish.offset}, e, f,
+                   [&](double a, double b, double ea, double eb, double fa, double fb) {
+                       d.push_back({a, b, fa - ea, fb - eb});
+                   });
     return d;
 }
 
 Difference difference_on_ground(const Line& existing, const Line& finish) {
     Difference d;
     if (!has_width(existing)) return d;
-    const double lo = existing.offset.front(), hi = existing.offset.back();
-    const bool design = has_width(finish);
-    const std::vector<double> ends = stretch_ends(lo, hi, {&existing.offset, &finish.offset});
+    if (!has_width(finish)) return {{existing.offset.front(), existing.offset.back(), 0, 0}};
     LineWalk e(existing), f(finish);
-    for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
-        const double a = ends[i], b = ends[i + 1];
-        if (design && finish.offset.front() <= a && b <= finish.offset.back()) {
-            e.move_to(a);
-            f.move_to(a);
-            d.push_back({a, b, f.at(a) - e.at(a), f.at(b) - e.at(b)});
-        } else {
-            d.push_back({a, b, 0, 0});
-        }
-    }
+    over_stretches(existing.offset.front(), existing.offset.back(), {&existing.offset, &finish.offset}, e, f,
+                   [&](double a, double b, double ea, double eb, double fa, double fb) {
+                       const bool design = finish.offset.front() <= a && b <= finish.offset.back();
+                       d.push_back(design ? Piece{a, b, fa - ea, fb - eb} : Piece{a, b, 0, 0});
+                   });
     return d;
 }
 
 Difference mean(const Difference& p, const Difference& q) {
     Difference d;
     if (p.empty() || q.empty()) return d;
-    const double lo = std::max(p.front().a, q.front().a), hi = std::min(p.back().b, q.back().b);
-    if (!(lo < hi)) return d;
     std::vector<double> pa, qa;
     for (const Piece& x : p) pa.push_back(x.a);
     for (const Piece& x : q) qa.push_back(x.a);
-    const std::vector<double> ends = stretch_ends(lo, hi, {&pa, &qa});
     PieceWalk u(p), v(q);
-    for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
-        const double a = ends[i], b = ends[i + 1];
-        u.move_to(a);
-        v.move_to(a);
-        d.push_back({a, b, (u.at(a) + v.at(a)) / 2, (u.at(b) + v.at(b)) / 2});
-    }
+    over_stretches(std::max(p.front().a, q.front().a), std::min(p.back().b, q.back().b), {&pa, &qa}, u, v,
+                   [&](double a, double b, double ua, double ub, double va, double vb) {
+                       d.push_back({a, b, (ua + va) / 2, (ub + vb) / 2});
+                   });
     return d;
 }
 
