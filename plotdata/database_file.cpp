@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <span>
 
 namespace plotdata {
@@ -15,7 +14,10 @@ DatabaseContents read_database_file(const std::filesystem::path& path) {
         result.error = "cannot open " + name;
         return result;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    for (char block[1 << 16]; in.read(block, sizeof block) || in.gcount() > 0;) {
+        bytes.insert(bytes.end(), block, block + in.gcount());
+    }
     if (in.bad()) {
         result.error = "cannot read " + name;
         return result;

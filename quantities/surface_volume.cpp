@@ -88,8 +88,10 @@ public:
         const double w = std::max(all.xmax - all.xmin, 1e-9), h = std::max(all.ymax - all.ymin, 1e-9);
         const double cells = std::max(1.0, static_cast<double>(boxes.size()) / 2);
         const double side = std::sqrt(w * h / cells);
-        columns_ = std::clamp(static_cast<int>(w / side) + 1, 1, 4096);
-        rows_ = std::clamp(static_cast<int>(h / side) + 1, 1, 4096);
+        // At most 4096 cells a side, whatever the extent.
+        auto count = [](double n) { return n >= 0 && n < 4095 ? static_cast<int>(n) + 1 : n >= 0 ? 4096 : 1; };
+        columns_ = count(w / side);
+        rows_ = count(h / side);
         cell_w_ = w / columns_;
         cell_h_ = h / rows_;
         start_.assign(static_cast<std::size_t>(columns_) * rows_ + 1, 0);
@@ -137,12 +139,11 @@ private:
         int c0, c1, r0, r1;
     };
     CellRange cells_of(const Box& b) const {
-        auto column = [&](double x) {
-            return std::clamp(static_cast<int>(std::floor((x - extent_.xmin) / cell_w_)), 0, columns_ - 1);
+        auto cell = [](double t, int cells) {
+            return t >= 0 && t < cells ? static_cast<int>(t) : t >= cells ? cells - 1 : 0;
         };
-        auto row = [&](double y) {
-            return std::clamp(static_cast<int>(std::floor((y - extent_.ymin) / cell_h_)), 0, rows_ - 1);
-        };
+        auto column = [&](double x) { return cell((x - extent_.xmin) / cell_w_, columns_); };
+        auto row = [&](double y) { return cell((y - extent_.ymin) / cell_h_, rows_); };
         return {column(std::max(b.xmin, extent_.xmin)), column(std::min(b.xmax, extent_.xmax)),
                 row(std::max(b.ymin, extent_.ymin)), row(std::min(b.ymax, extent_.ymax))};
     }
