@@ -17,6 +17,7 @@
 #include "suite/program.hpp"
 #include "tolm/alignment.hpp"
 #include "tolm/tolm_state.hpp"
+#include "toolkit/command_line.hpp"
 
 namespace alignment {
 
@@ -41,10 +42,10 @@ void show(const std::string& line) {
 
 std::string file_text(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw AlignmentError(path + ": cannot be read");
+    if (!in) throw toolkit::ToolError(path + ": cannot be read");
     std::ostringstream text;
     text << in.rdbuf();
-    if (in.bad()) throw AlignmentError(path + ": cannot be read");
+    if (in.bad()) throw toolkit::ToolError(path + ": cannot be read");
     return text.str();
 }
 
@@ -62,7 +63,7 @@ void add_stations(const AlignmentRequest& request) {
     std::sort(stations.begin(), stations.end());
     stations.erase(std::unique(stations.begin(), stations.end()), stations.end());
     if (stations.size() > a.selected.size()) {
-        throw AlignmentError(request.path + ": more than " + std::to_string(a.selected.size()) +
+        throw toolkit::ToolError(request.path + ": more than " + std::to_string(a.selected.size()) +
                          " stations besides the regular ones (SELECT, element ends, vertical curves); "
                          "use a shorter interval or fewer curves");
     }
@@ -112,7 +113,7 @@ TolmSession::TolmSession(std::string subject, bool quiet, std::function<int()> l
         suite::OPNERR(u.catalogue, "ERRMSG.$CT", 0, u.screen);
     } catch (const suite::ProgramStop&) {
         suite::reset_files();
-        throw AlignmentError("the suite's installation data (EVIRON, ERRMSG.$CT) cannot be read");
+        throw toolkit::ToolError("the suite's installation data (EVIRON, ERRMSG.$CT) cannot be read");
     }
 }
 
@@ -156,15 +157,15 @@ AlignmentRun run_alignment(const AlignmentRequest& request) {
     }
     tolm::set_station_sink(nullptr);
     const bool failed = session.failed();
-    if (stopped) throw AlignmentError(request.path + ": the file stops the run before the alignment ends");
-    if (failed) throw AlignmentError(request.path + ": errors in the alignment, see the messages above");
-    if (run.elements.empty()) throw AlignmentError(request.path + ": the alignment has no element");
+    if (stopped) throw toolkit::ToolError(request.path + ": the file stops the run before the alignment ends");
+    if (failed) throw toolkit::ToolError(request.path + ": errors in the alignment, see the messages above");
+    if (run.elements.empty()) throw toolkit::ToolError(request.path + ": the alignment has no element");
 
     const tolm::ALNREC& a = tolm::alignment();
     run.last = run.elements.back().station1;
     if (a.last_given && a.last < run.last) run.last = a.last;
     if (run.first > run.last) {
-        throw AlignmentError(request.path + ": no station to work on: the first station " +
+        throw toolkit::ToolError(request.path + ": no station to work on: the first station " +
                          station_text(run.first) + " lies beyond " + station_text(run.last));
     }
     return run;

@@ -6,18 +6,12 @@
 // concern.
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "tolm/stations.hpp"
 
 namespace alignment {
-
-// A fault of the alignment file or of the installation; `what()` is the whole message.
-struct AlignmentError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 struct Row {
     float station = 0;
@@ -42,8 +36,8 @@ struct AlignmentRequest {
     bool quiet = false;                  // messages already shown by an earlier run
 };
 
-// One run of the file. Errors in it (TOLM's messages of error severity, a STOP) are an
-// AlignmentError after the messages have been shown; warnings are shown and the run goes on.
+// One run of the file. Errors in it (TOLM's messages of error severity, a STOP) are a
+// toolkit::ToolError after the messages have been shown; warnings are shown and the run goes on.
 AlignmentRun run_alignment(const AlignmentRequest& request);
 
 // Where the file's messages go (standard error unless a test collects them).

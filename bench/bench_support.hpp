@@ -3,7 +3,6 @@
 // Jacksboro elevation grid), break lines and contours over them, command files, and running a
 // program of the suite as the user does, with its answers piped in.
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -72,46 +71,6 @@ inline std::vector<SurveyPoint> scattered_points(int count, double side) {
     return points;
 }
 
-// The nodes of an ESRI ASCII grid (header lines ncols, nrows, xllcorner, yllcorner, then
-// cellsize or dx and dy, and an optional NODATA_value; rows from north to south), without
-// the nodes that hold no data. Empty when the file cannot be read.
-inline std::vector<SurveyPoint> read_grid(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    double ncols = 0, nrows = 0, xll = 0, yll = 0, dx = 0, dy = 0, nodata = -9999;
-    std::string line;
-    std::streampos data = in.tellg();
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string key;
-        double value = 0;
-        if (!(fields >> key) || !std::isalpha(static_cast<unsigned char>(key[0]))) break;
-        if (!(fields >> value)) return {};
-        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (key == "ncols") ncols = value;
-        else if (key == "nrows") nrows = value;
-        else if (key == "xllcorner") xll = value;
-        else if (key == "yllcorner") yll = value;
-        else if (key == "dx") dx = value;
-        else if (key == "dy") dy = value;
-        else if (key == "cellsize") dx = dy = value;
-        else if (key == "nodata_value") nodata = value;
-        data = in.tellg();
-    }
-    in.clear();
-    in.seekg(data);
-    const int cols = static_cast<int>(ncols), rows = static_cast<int>(nrows);
-    if (cols <= 0 || rows <= 0 || !(dx > 0) || !(dy > 0)) return {};
-    std::vector<SurveyPoint> nodes;
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            double z = 0;
-            if (!(in >> z)) return {};
-            if (z != nodata) nodes.push_back({xll + c * dx, yll + (rows - 1 - r) * dy, z});
-        }
-    }
-    return nodes;
-}
-
 // `count` different nodes of the grid, picked at random (always the same ones).
 inline std::vector<SurveyPoint> grid_sample(std::vector<SurveyPoint> nodes, int count) {
     Lcg r(1957);
@@ -169,6 +128,13 @@ inline void write_command_file(const std::filesystem::path& path, const std::vec
     out << extra << "BUILD_MODEL\n";
 }
 
+// Path of program `name` of the suite: in `bin_dir` (the build's), or in BENCH_BIN_DIR when that
+// is set, so that two builds can be timed by the same benchmark.
+inline std::string program_path(const std::string& bin_dir, const std::string& name) {
+    const char* other = std::getenv("BENCH_BIN_DIR");
+    return (other && *other ? std::string(other) : bin_dir) + "/" + name;
+}
+
 struct ProgramRun {
     int status = -1;      // exit status
     double seconds = 0;   // wall time from start to exit
@@ -211,7 +177,8 @@ inline bool completed(const ProgramRun& run) {
     return run.status == 0 && run.output.size() >= 10 && run.output.compare(run.output.size() - 10, 10, " NORMALLY\n") == 0;
 }
 
-// A fresh working directory under the temporary directory, removed at the end of the benchmark.
+// A fresh working directory under the temporary directory, removed at the end of the benchmark
+// unless BENCH_KEEP is set (its path is then printed on standard error).
 class WorkDir {
 public:
     explicit WorkDir(const std::string& name)
@@ -220,6 +187,10 @@ public:
         std::filesystem::create_directories(path_);
     }
     ~WorkDir() {
+        if (std::getenv("BENCH_KEEP")) {
+            std::fprintf(stderr, "files kept in %s\n", path_.c_str());
+            return;
+        }
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }

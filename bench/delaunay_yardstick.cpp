@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "bench/bench_support.hpp"
+#include "thinsurvey/survey_input.hpp"
 
 namespace {
 
@@ -104,13 +106,15 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
     if (counts.empty()) counts = {1000, 2000, 4000, 8000, 16000};
 
-    const std::vector<bench::SurveyPoint> grid = bench::read_grid(EARTHWORK_GRID);
-    if (grid.empty()) {
-        std::fprintf(stderr, "bench_delaunay_yardstick: cannot read the grid %s\n", EARTHWORK_GRID);
+    std::vector<bench::SurveyPoint> grid;
+    try {
+        thinsurvey::Raster(EARTHWORK_GRID).read([&grid](const thinsurvey::SurveyPoint& p) { grid.push_back({p.x, p.y, p.z}); });
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_delaunay_yardstick: cannot read the grid %s: %s\n", EARTHWORK_GRID, e.what());
         return 1;
     }
     const bench::WorkDir dir("bench_delaunay_yardstick");
-    const std::string terrain = std::string(EARTHWORK_BIN_DIR) + "/terrain";
+    const std::string terrain = bench::program_path(EARTHWORK_BIN_DIR, "terrain");
 
     std::printf("%7s  %-12s %10s %10s %8s %9s %9s\n", "points", "source", "terrain s", "library s", "ratio",
                 "terrain T", "library T");

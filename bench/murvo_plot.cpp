@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     header.first_station = 0;
     header.last_station = 20.0f * static_cast<float>(count - 1);
     murvo_fixtures::write_database(dir.path() / "ROAD.XSD", header, sections(count));
-    const bench::ProgramRun run = bench::run_timed(std::string(EARTHWORK_BIN_DIR) + "/murvo", dir.path(),
+    const bench::ProgramRun run = bench::run_timed(bench::program_path(EARTHWORK_BIN_DIR, "murvo"), dir.path(),
                                                    "ROAD.FMT\nROAD.XSD\n2\n1\n18\nn\ny\ny\n0\n0\nroad.plt\nn\n");
     int plotted = 0;
     for (std::size_t at = 0; (at = run.output.find("--- Plotting station ---", at)) != std::string::npos; ++at) ++plotted;

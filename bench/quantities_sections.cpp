@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     write_database(dir.path() / "road.xsd", count);
     write_section_files(dir.path(), count);
     write_alignment(dir.path() / "road.tlm", count);
-    const std::string tool = std::string(EARTHWORK_BIN_DIR) + "/quantities";
+    const std::string tool = bench::program_path(EARTHWORK_BIN_DIR, "quantities");
     struct Case {
         const char* what;
         std::vector<std::string> args;

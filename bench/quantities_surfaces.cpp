@@ -17,7 +17,7 @@ namespace {
 
 bool build(const std::filesystem::path& dir, const std::string& commands, const std::string& model) {
     const bench::ProgramRun run =
-        bench::run_timed(std::string(EARTHWORK_BIN_DIR) + "/terrain", dir, commands + "\nn\n" + model + "\n");
+        bench::run_timed(bench::program_path(EARTHWORK_BIN_DIR, "terrain"), dir, commands + "\nn\n" + model + "\n");
     std::printf("terrain %s: %.3f s\n", model.c_str(), run.seconds);
     if (!bench::completed(run)) std::fprintf(stderr, "terrain %s failed:\n%s\n", model.c_str(), run.output.c_str());
     return bench::completed(run);
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
             b << 502500 + r * std::cos(a) << ' ' << 4002500 + r * std::sin(a) << '\n';
         }
     }
-    const std::string tool = std::string(EARTHWORK_BIN_DIR) + "/quantities";
+    const std::string tool = bench::program_path(EARTHWORK_BIN_DIR, "quantities");
     int failed = 0;
     for (const auto& args : {std::vector<std::string>{"--surfaces", "GROUND", "DESIGN"},
                              std::vector<std::string>{"--surfaces", "GROUND", "DESIGN", "--boundary", "boundary.txt"}}) {

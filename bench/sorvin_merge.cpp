@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     const bench::WorkDir dir("bench_sorvin_merge");
     write_sections(dir.path() / "exist.xs", "EXIST   ", count, 100);
     write_sections(dir.path() / "finish.xs", "FINISH  ", count, 98);
-    const bench::ProgramRun run = bench::run_timed(std::string(EARTHWORK_BIN_DIR) + "/sorvin", dir.path(),
+    const bench::ProgramRun run = bench::run_timed(bench::program_path(EARTHWORK_BIN_DIR, "sorvin"), dir.path(),
                                                    "exist.xs\nfinish.xs\nmerged.xs\n");
     int sections = 0;
     std::ifstream merged(dir.path() / "merged.xs");

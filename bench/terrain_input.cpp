@@ -29,8 +29,8 @@ constexpr int point_count = 16000;
 
 int main() {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("bench_terrain_input." + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const bench::WorkDir work("bench_terrain_input");
+    const fs::path& dir = work.path();
     fs::current_path(dir);
     setenv("EARTHWORK_DATA", EARTHWORK_DATA_DIR, 1);
     bench::write_scattered_points(dir / "input.cmd", point_count);
@@ -72,6 +72,5 @@ int main() {
     });
     if (!screen.empty()) std::fputs(screen.c_str(), stdout);
     fs::current_path(fs::temp_directory_path());
-    fs::remove_all(dir);
     return status;
 }

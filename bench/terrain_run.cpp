@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
     const bool lines = !(argc > 3 && std::string(argv[3]) == "plain");
     const int count = argc > 1 ? std::atoi(argv[1]) : (lines ? 15500 : 16000);
     const double side = argc > 2 ? std::atof(argv[2]) : 5000;
-    const fs::path dir = fs::temp_directory_path() / ("bench_terrain_run." + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const bench::WorkDir work("bench_terrain_run");
+    const fs::path& dir = work.path();
     fs::current_path(dir);
     const auto points = bench::scattered_points(count, side);
     bench::write_command_file(dir / "input.cmd", points, lines ? bench::lines_over(points) : "");
@@ -76,6 +76,5 @@ int main(int argc, char** argv) {
     std::printf("\n");
     if (status != 0) std::printf("%s\n", screen.substr(screen.size() > 600 ? screen.size() - 600 : 0).c_str());
     fs::current_path(fs::temp_directory_path());
-    fs::remove_all(dir);
     return status;
 }

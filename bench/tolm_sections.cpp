@@ -49,14 +49,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_tolm_sections [SECTIONS] [outside]\n");
         return 2;
     }
-    const fs::path dir = fs::temp_directory_path() / ("bench_tolm_sections." + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const bench::WorkDir work("bench_tolm_sections");
+    const fs::path& dir = work.path();
     fs::current_path(dir);
     bench::write_scattered_points(dir / "input.cmd", point_count);
     write_alignment(dir / "road.tlm", count, outside);
 
     auto start = std::chrono::steady_clock::now();
-    const std::string terrain = std::string(EARTHWORK_BIN_DIR) + "/terrain";
+    const std::string terrain = bench::program_path(EARTHWORK_BIN_DIR, "terrain");
     const std::string command = "printf 'input.cmd\\nn\\nSITE\\n' | " + terrain + " > terrain.out";
     if (std::system(command.c_str()) != 0) {
         std::fprintf(stderr, "terrain failed, see %s/terrain.out\n", dir.c_str());
@@ -98,6 +98,5 @@ int main(int argc, char** argv) {
     if (!outside && !screen.empty()) std::fputs(screen.c_str(), stdout);
     if (sections != count + 1) status = status ? status : 1;
     fs::current_path(fs::temp_directory_path());
-    fs::remove_all(dir);
     return status;
 }

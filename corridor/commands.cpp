@@ -8,15 +8,17 @@
 #include "corridor/design_surface.hpp"
 #include "corridor/grade_line.hpp"
 #include "corridor/ground_profile.hpp"
-#include "corridor/output_file.hpp"
+#include "corridor/profile_chart.hpp"
 #include "corridor/template_section.hpp"
 #include "corridor/text_input.hpp"
+#include "toolkit/output_files.hpp"
 
 namespace corridor {
 
-const char* const usage_text =
-    "Usage: corridor ALIGNMENT --grade GRADELINE --template TEMPLATE [--interval D] [--snap D] -o DESIGN.cmd\n"
-    "       corridor ALIGNMENT --profile MODEL [--grade GRADELINE] [--csv FILE]\n"
+const toolkit::ToolInfo INFO = {
+    "corridor",
+    "corridor ALIGNMENT --grade GRADELINE --template TEMPLATE [--interval D] [--snap D] -o DESIGN.cmd\n"
+    "       corridor ALIGNMENT --profile MODEL [--grade GRADELINE] [--csv FILE] [--chart FILE]",
     "\n"
     "Makes the design surface of a road or channel as a TERRAIN command file, or the\n"
     "existing-ground profile along its centreline.\n"
@@ -33,29 +35,48 @@ const char* const usage_text =
     "  --profile MODEL    the terrain model (MODEL.HED, .PNT, .TRI) to take the ground from\n"
     "  --csv FILE         where the profile goes (default standard output): station, ground,\n"
     "                     grade and grade minus ground\n"
-    "  --chart FILE       the profile as a picture: not available in this build yet\n"
+    "  --chart FILE       the profile as a picture, SVG, PDF or PNG by the name's extension:\n"
+    "                     the ground along the centreline, the grade line and its VIPs over it\n"
     "  -h, --help         this text\n"
     "  --version          the version\n"
     "\n"
     "Files are written whole or not at all. Exit status: 0 done, 1 a fault in an input or the\n"
-    "output (reported on standard error with the file, line and field), 2 a usage fault.\n";
-
-const char* const version_text = "corridor 1.0 (earthwork design suite)\n";
+    "output (reported on standard error with the file, line and field), 2 a usage fault.\n",
+};
 
 namespace {
 
-struct UsageError : InputError {
-    using InputError::InputError;
-};
+using toolkit::UsageError;
 
-double positive(const std::string& option, const std::string& text) {
+double positive(const toolkit::CommandLine& line, const std::string& name) {
+    const std::string text = line.value(name);
     char* end = nullptr;
     const double v = std::strtod(text.c_str(), &end);
     if (text.empty() || *end != '\0' || !std::isfinite(v) || !(v > 0)) {
-        throw UsageError(option + ": expected a positive number, got \"" + text + "\"");
+        throw UsageError("--" + name + ": expected a positive number, got \"" + text + "\"");
     }
     return v;
 }
+
+// The outputs of a run, files put in place together once every one is complete; "-" is
+// standard output, written last.
+class Outputs {
+public:
+    void add(const std::string& path, const std::string& text) {
+        if (path == "-") standard_output_ += text;
+        else files_.add(path, text);
+    }
+    void commit() {
+        files_.commit();
+        std::cout << standard_output_;
+        std::cout.flush();
+        if (!std::cout) throw InputError("standard output: cannot be written");
+    }
+
+private:
+    toolkit::OutputFiles files_;
+    std::string standard_output_;
+};
 
 // The stations every design or profile row must include besides the regular ones.
 std::vector<double> element_ends(const AlignmentRun& run) {
@@ -75,42 +96,25 @@ void warn(const std::string& text) { std::cerr << "corridor: warning: " << text 
 }  // namespace
 
 Options parse_arguments(const std::vector<std::string>& args) {
+    const toolkit::CommandLine line(args, {{"grade", 0, true}, {"template", 0, true}, {"output", 'o', true},
+                                           {"profile", 0, true}, {"csv", 0, true}, {"chart", 0, true},
+                                           {"interval", 0, true}, {"snap", 0, true}});
     Options o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
-        std::optional<std::string> attached;
-        if (arg.rfind("--", 0) == 0) {
-            if (const auto eq = arg.find('='); eq != std::string::npos) {
-                attached = arg.substr(eq + 1);
-                arg.erase(eq);
-            }
-        }
-        if (arg == "-h" || arg == "--help") {
-            o.help = true;
-            continue;
-        }
-        if (arg == "--version") {
-            o.version = true;
-            continue;
-        }
-        const auto value = [&]() -> std::string {
-            if (attached) return *attached;
-            if (i + 1 >= args.size()) throw UsageError(arg + ": needs a value");
-            return args[++i];
-        };
-        if (arg == "--grade") o.grade = value();
-        else if (arg == "--template") o.template_file = value();
-        else if (arg == "-o" || arg == "--output") o.output = value();
-        else if (arg == "--profile") o.profile = value();
-        else if (arg == "--csv") o.csv = value();
-        else if (arg == "--chart") o.chart = value();
-        else if (arg == "--interval") o.interval = positive(arg, value());
-        else if (arg == "--snap") o.snap = positive(arg, value());
-        else if (arg.size() > 1 && arg[0] == '-') throw UsageError(arg + ": unknown option");
-        else if (o.alignment.empty()) o.alignment = arg;
-        else throw UsageError(arg + ": only one alignment file may be given");
-    }
-    if (o.help || o.version) return o;
+    const auto optional = [&](const char* name) -> std::optional<std::string> {
+        if (!line.has(name)) return std::nullopt;
+        return line.value(name);
+    };
+    o.grade = optional("grade");
+    o.template_file = optional("template");
+    o.output = optional("output");
+    o.profile = optional("profile");
+    o.csv = optional("csv");
+    o.chart = optional("chart");
+    if (line.has("interval")) o.interval = positive(line, "interval");
+    if (line.has("snap")) o.snap = positive(line, "snap");
+    const std::vector<std::string>& files = line.positional();
+    if (files.size() > 1) throw UsageError(files[1] + ": only one alignment file may be given");
+    if (!files.empty()) o.alignment = files[0];
     if (o.alignment.empty()) throw UsageError("no alignment file given");
     if (o.profile) {
         if (o.template_file || o.output) throw UsageError("--profile makes a profile: --template and -o belong to the design");
@@ -122,7 +126,8 @@ Options parse_arguments(const std::vector<std::string>& args) {
     }
     if (o.snap < 1) throw UsageError("--snap: TERRAIN drops points closer than 1 to each other, so the snap distance is at least 1");
     if (o.chart) {
-        throw UsageError("--chart: the profile picture is not available in this build yet; use --csv");
+        chart_format(*o.chart);
+        if (o.csv == o.chart) throw UsageError("--csv and --chart name the same file");
     }
     return o;
 }
@@ -160,7 +165,9 @@ void design_command(const Options& o) {
             station_text(run.rows.back().station) + ", " + std::to_string(design.points) + " points, " +
             std::to_string(design.paths.size()) + " break lines",
     };
-    write_whole_file(*o.output, command_text(design, notes, o.snap));
+    Outputs out;
+    out.add(*o.output, command_text(design, notes, o.snap));
+    out.commit();
 
     if (design.merged > 0) {
         warn(std::to_string(design.merged) + " point" + (design.merged == 1 ? " was" : "s were") +
@@ -200,7 +207,14 @@ void profile_command(const Options& o) {
     }
     const AlignmentRun run = run_alignment(request);
     const auto profile = ground_profile(*o.profile, run, grade ? &*grade : nullptr);
-    write_whole_file(o.csv.value_or("-"), profile_csv(profile));
+    Outputs out;
+    out.add(o.csv.value_or("-"), profile_csv(profile));
+    if (o.chart) {
+        std::string title = "Profile along " + o.alignment + " over " + *o.profile;
+        if (grade) title += ", grade line " + *o.grade;
+        out.add(*o.chart, profile_picture(profile, grade ? &*grade : nullptr, title, chart_format(*o.chart)));
+    }
+    out.commit();
     int outside = 0;
     for (const auto& p : profile) outside += p.ground ? 0 : 1;
     if (outside > 0) {
@@ -212,30 +226,10 @@ void profile_command(const Options& o) {
     }
 }
 
-int run(const std::vector<std::string>& args) {
-    try {
-        const Options o = parse_arguments(args);
-        if (o.help) {
-            std::cout << usage_text;
-            return 0;
-        }
-        if (o.version) {
-            std::cout << version_text;
-            return 0;
-        }
-        if (o.profile) profile_command(o);
-        else design_command(o);
-        return 0;
-    } catch (const UsageError& e) {
-        std::cerr << "corridor: " << e.what() << "\nTry 'corridor --help'.\n";
-        return 2;
-    } catch (const InputError& e) {
-        std::cerr << "corridor: " << e.what() << '\n';
-        return 1;
-    } catch (const std::exception& e) {
-        std::cerr << "corridor: " << e.what() << '\n';
-        return 1;
-    }
+void run(const std::vector<std::string>& args) {
+    const Options o = parse_arguments(args);
+    if (o.profile) profile_command(o);
+    else design_command(o);
 }
 
 }  // namespace corridor

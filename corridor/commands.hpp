@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/command_line.hpp"
+
 namespace corridor {
 
 struct Options {
@@ -11,22 +13,21 @@ struct Options {
     std::optional<std::string> grade, template_file, output, profile, csv, chart;
     std::optional<double> interval;
     double snap = 1.5;  // TERRAIN's own snap distance unless told otherwise
-    bool help = false, version = false;
 };
 
-// Reads the arguments; an InputError for a usage fault.
+// Reads the arguments (--help and --version are the toolkit's); a toolkit::UsageError for a
+// usage fault.
 Options parse_arguments(const std::vector<std::string>& args);
 
-extern const char* const usage_text;
-extern const char* const version_text;
+extern const toolkit::ToolInfo INFO;
 
 // The design surface as a TERRAIN command file; the grade and section report on standard output.
 void design_command(const Options& options);
-// The ground profile along the centreline, as CSV.
+// The ground profile along the centreline, as CSV and as a picture.
 void profile_command(const Options& options);
 
-// Runs the whole tool: returns the exit status (0 done, 1 a fault in the inputs or the output,
-// 2 a usage fault).
-int run(const std::vector<std::string>& args);
+// The whole tool, as toolkit::run_tool runs it (exit status 0 done, 1 a fault in an input or
+// the output, 2 a usage fault).
+void run(const std::vector<std::string>& args);
 
 }  // namespace corridor

@@ -1,18 +1,16 @@
 #pragma once
 // The small text inputs of corridor (grade line, template): lines of blank-separated fields,
 // "!" to the end of the line a comment, and errors that name the file, the line and the field.
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "alignment/alignment_run.hpp"
+#include "toolkit/command_line.hpp"
 
 namespace corridor {
 
-// A fault in an input, an argument or an output; `what()` is the whole message.
-struct InputError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+// A fault in an input or an output (exit status 1); `what()` is the whole message.
+using InputError = toolkit::ToolError;
 
 struct Field {
     std::string text;

@@ -3,17 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "cli/tool.hpp"
 #include "mkstd/standards_text.hpp"
+#include "toolkit/command_line.hpp"
+#include "toolkit/input_files.hpp"
+#include "toolkit/messages.hpp"
 
 namespace {
 
-constexpr const char* tool = "mkstd";
-
-constexpr const char* usage_text =
-    "Usage: mkstd TEXT FORMAT\n"
+const toolkit::ToolInfo INFO = {
+    "mkstd",
+    "mkstd TEXT FORMAT\n"
     "       mkstd --dump FORMAT\n"
-    "       mkstd --defaults\n"
+    "       mkstd --defaults",
     "Writes the drawing-standards file FORMAT that murvo reads, from TEXT: lines\n"
     "GROUP.field = value (SHEET.frame_left = 2.3, LSTYLE.pattern2 = 200 100,\n"
     "EXGSTD.line_pen = 2, logicals as yes/no; # starts a comment). Every field TEXT\n"
@@ -24,48 +25,39 @@ constexpr const char* usage_text =
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
-    "Exit status: 0 on success, 1 on an error in the files, 2 on wrong usage.\n";
+    "Exit status: 0 on success, 1 on an error in the files, 2 on wrong usage.\n",
+};
 
-int usage_error(const std::string& message) { return cli::usage_error(tool, message); }
-
-int dump(const std::string& path) {
+void dump(const std::string& path) {
     const mkstd::FormatFile file = mkstd::read_format_file(path);
-    return cli::show(tool, file.error, file.warnings, file.error.empty() ? mkstd::standards_text(file.standards) : "");
+    if (!file.error.empty()) throw toolkit::ToolError(file.error);
+    for (const std::string& w : file.warnings) toolkit::warning(INFO.name, w);
+    std::cout << mkstd::standards_text(file.standards);
 }
 
-int make(const std::string& text_path, const std::string& format_path) {
-    std::string text;
-    if (!cli::read_text(text_path, text)) {
-        cli::error(tool, "cannot read " + text_path);
-        return 1;
-    }
+void make(const std::string& text_path, const std::string& format_path) {
+    const std::string text = toolkit::read_text(text_path);
     plotdata::Standards standards = mkstd::default_standards();
-    const std::vector<std::string> errors = mkstd::apply_text(text, text_path, standards);
-    if (!errors.empty()) return cli::refuse(tool, errors, "no FORMAT file written");
-    std::string problem;
-    if (!mkstd::write_format_file(format_path, standards, problem)) {
-        cli::error(tool, problem);
-        return 1;
+    std::vector<std::string> errors = mkstd::apply_text(text, text_path, standards);
+    if (!errors.empty()) throw toolkit::Refusal(std::move(errors), "no FORMAT file written");
+    mkstd::write_format_file(format_path, standards);
+}
+
+void run(const std::vector<std::string>& arguments) {
+    const toolkit::CommandLine line(arguments, {{"dump", 0, false}, {"defaults", 0, false}});
+    const std::vector<std::string>& files = line.positional();
+    if (line.has("defaults")) {
+        if (line.has("dump") || !files.empty()) throw toolkit::UsageError("--defaults takes nothing else");
+        std::cout << mkstd::default_text();
+    } else if (line.has("dump")) {
+        if (files.size() != 1) throw toolkit::UsageError("--dump takes one FORMAT file");
+        dump(files[0]);
+    } else {
+        if (files.size() != 2) throw toolkit::UsageError("expected TEXT and FORMAT");
+        make(files[0], files[1]);
     }
-    return 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (const auto status = cli::help_or_version(tool, args, usage_text)) return *status;
-    if (args.size() == 1 && args[0] == "--defaults") {
-        std::cout << mkstd::default_text();
-        return 0;
-    }
-    if (!args.empty() && args[0] == "--dump") {
-        if (args.size() != 2) return usage_error("--dump takes one FORMAT file");
-        return dump(args[1]);
-    }
-    for (const std::string& a : args) {
-        if (a.size() > 1 && a[0] == '-') return usage_error("unknown option " + a);
-    }
-    if (args.size() != 2) return usage_error("expected TEXT and FORMAT");
-    return make(args[0], args[1]);
-}
+int main(int argc, char** argv) { return toolkit::run_tool(INFO, argc, argv, run); }

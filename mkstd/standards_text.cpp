@@ -4,10 +4,11 @@
 #include <map>
 #include <stdexcept>
 
-#include "cli/settings_text.hpp"
-#include "cli/tool.hpp"
 #include "suite/files.hpp"
 #include "suite/program.hpp"
+#include "toolkit/messages.hpp"
+#include "toolkit/output_files.hpp"
+#include "toolkit/settings_text.hpp"
 
 extern const char mkstd_default_text[];
 
@@ -31,7 +32,7 @@ int shown_count(int16_t count) { return std::clamp<int>(count, 0, plotdata::PATT
 std::string value_text(const StandardsField& f, Standards& s) {
     const plotdata::FieldRef ref = f.at(s);
     switch (f.type) {
-        case FieldType::real: return cli::shortest(*std::get<float*>(ref));
+        case FieldType::real: return toolkit::shortest(*std::get<float*>(ref));
         case FieldType::int16: return std::to_string(*std::get<int16_t*>(ref));
         case FieldType::logical: return *std::get<bool*>(ref) ? "yes" : "no";
         case FieldType::pattern: {
@@ -70,7 +71,7 @@ std::string set_field(const StandardsField& f, const std::vector<std::string>& w
         }
         std::array<int16_t, plotdata::PATTERN_ELEMENTS> elements{};
         for (std::size_t i = 0; i < words.size(); ++i) {
-            const auto v = cli::parse_integer(words[i]);
+            const auto v = toolkit::parse_integer(words[i]);
             if (!v || *v < 1 || *v > 32767) return "\"" + words[i] + "\" " + wanted;
             elements[i] = static_cast<int16_t>(*v);
         }
@@ -82,20 +83,20 @@ std::string set_field(const StandardsField& f, const std::vector<std::string>& w
     const std::string& w = words[0];
     switch (f.type) {
         case FieldType::real: {
-            const auto v = cli::parse_real(w);
+            const auto v = toolkit::parse_real(w);
             if (!v) return "\"" + w + "\" is not a number";
             *std::get<float*>(ref) = *v;
             break;
         }
         case FieldType::int16: {
-            const auto v = cli::parse_integer(w);
+            const auto v = toolkit::parse_integer(w);
             if (!v) return "\"" + w + "\" is not a whole number";
             if (*v < -32768 || *v > 32767) return w + " " + wanted;
             *std::get<int16_t*>(ref) = static_cast<int16_t>(*v);
             break;
         }
         case FieldType::logical: {
-            const auto v = cli::parse_yes_no(w);
+            const auto v = toolkit::parse_yes_no(w);
             if (!v) return "\"" + w + "\" " + wanted;
             *std::get<bool*>(ref) = *v;
             break;
@@ -133,11 +134,11 @@ std::string standards_text(const Standards& standards) {
 }
 
 std::vector<std::string> apply_text(std::string_view text, std::string_view file_name, Standards& standards) {
-    const cli::SettingsText settings = cli::read_settings(text, file_name);
-    std::vector<cli::LineError> errors = settings.errors;
+    const toolkit::SettingsText settings = toolkit::read_settings(text, file_name);
+    std::vector<toolkit::LineError> errors = settings.errors;
     std::map<const StandardsField*, int> seen;
-    for (const cli::SettingLine& line : settings.lines) {
-        const std::string at = cli::where(file_name, line.line);
+    for (const toolkit::SettingLine& line : settings.lines) {
+        const std::string at = toolkit::where(file_name, line.line);
         if (line.heading) {
             errors.push_back({line.line, at + "drawing standards have no headings; write GROUP.field = value"});
             continue;
@@ -168,7 +169,7 @@ std::vector<std::string> apply_text(std::string_view text, std::string_view file
             errors.push_back({line.line, at + line.name + ": " + problem});
         }
     }
-    return cli::in_line_order(std::move(errors));
+    return toolkit::in_line_order(std::move(errors));
 }
 
 std::string_view default_text() { return mkstd_default_text; }
@@ -185,7 +186,7 @@ FormatFile read_format_file(const std::filesystem::path& path) {
     const std::string name = path.string();
     try {
         if (suite::BFOPEN(FORMAT_UNIT, name, 0, false)) {
-            result.error = "cannot open " + name;
+            result.error = toolkit::cannot_open(name);
             return result;
         }
         std::vector<uint8_t> first;
@@ -223,35 +224,26 @@ FormatFile read_format_file(const std::filesystem::path& path) {
         }
     } catch (const suite::ProgramStop& stop) {
         suite::FLCLOS(FORMAT_UNIT, name, false);
-        result.error = cli::without_error_mark(stop.text);
+        result.error = toolkit::without_error_mark(stop.text);
     }
     return result;
 }
 
-bool write_format_file(const std::filesystem::path& path, const Standards& standards, std::string& problem) {
-    return cli::write_whole(
-        path,
-        [&](const std::filesystem::path& temporary) {
-            const std::string name = temporary.string();
-            try {
-                if (suite::BFOPEN(FORMAT_UNIT, name, 0, true)) {
-                    problem = "cannot write " + path.string();
-                    return false;
-                }
-                suite::write_record(FORMAT_UNIT, plotdata::encode_version_record({}));
-                suite::write_record(FORMAT_UNIT, plotdata::encode_standards(standards));
-                if (suite::FLCLOS(FORMAT_UNIT, name, false)) {
-                    problem = "cannot write " + path.string();
-                    return false;
-                }
-                return true;
-            } catch (const suite::ProgramStop&) {
-                suite::FLCLOS(FORMAT_UNIT, name, false);
-                problem = "cannot write " + path.string();
-                return false;
-            }
-        },
-        problem);
+void write_format_file(const std::filesystem::path& path, const Standards& standards) {
+    toolkit::OutputFiles out;
+    out.add(path, [&](const std::filesystem::path& temporary) {
+        const std::string name = temporary.string();
+        try {
+            if (suite::BFOPEN(FORMAT_UNIT, name, 0, true)) return false;
+            suite::write_record(FORMAT_UNIT, plotdata::encode_version_record({}));
+            suite::write_record(FORMAT_UNIT, plotdata::encode_standards(standards));
+            return !suite::FLCLOS(FORMAT_UNIT, name, false);
+        } catch (const suite::ProgramStop&) {
+            suite::FLCLOS(FORMAT_UNIT, name, false);
+            return false;
+        }
+    });
+    out.commit();
 }
 
 }  // namespace mkstd

@@ -32,8 +32,7 @@ struct FormatFile {
 // bytes read as zeros) and values murvo refuses are warnings.
 FormatFile read_format_file(const std::filesystem::path& path);
 
-// Writes the FORMAT file whole (version 257); false with `problem` set when it could not.
-bool write_format_file(const std::filesystem::path& path, const plotdata::Standards& standards,
-                       std::string& problem);
+// Writes the FORMAT file whole (version 257); a toolkit::ToolError when it could not.
+void write_format_file(const std::filesystem::path& path, const plotdata::Standards& standards);
 
 }  // namespace mkstd

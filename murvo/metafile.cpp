@@ -1,7 +1,7 @@
 #include "murvo/metafile.hpp"
 
+#include <array>
 #include <cmath>
-#include <vector>
 
 #include "suite/files.hpp"
 
@@ -40,9 +40,8 @@ uint16_t position_word(float fraction) {
 }
 
 void element(std::initializer_list<uint16_t> words) {
-    const std::vector<uint16_t> w(words);
-    MFNEED(static_cast<int>(w.size()));
-    MFSTUF(w);
+    MFNEED(static_cast<int>(words.size()));
+    MFSTUF(std::span<const uint16_t>(words.begin(), words.size()));
 }
 
 // Header with the parameter count, then the character count and the characters two a word,
@@ -51,17 +50,18 @@ void text_element(Code code, std::string_view text) {
     const int n = static_cast<int>(text.size());
     if (n < 1 || n > plotfile::LONGEST_TEXT) return;
     const int parameters = plotfile::text_parameters(n);
-    std::vector<uint16_t> w;
-    w.reserve(static_cast<std::size_t>(parameters) + 1);
-    w.push_back(plotfile::header(code, parameters));
-    w.push_back(static_cast<uint16_t>(n));
+    // header, count and the character words of the longest text
+    std::array<uint16_t, plotfile::text_parameters(plotfile::LONGEST_TEXT) + 1> w;
+    std::size_t used = 0;
+    w[used++] = plotfile::header(code, parameters);
+    w[used++] = static_cast<uint16_t>(n);
     for (int i = 0; i < n; i += 2) {
         const auto high = static_cast<uint8_t>(text[static_cast<std::size_t>(i)]);
         const auto low = i + 1 < n ? static_cast<uint8_t>(text[static_cast<std::size_t>(i) + 1]) : 0;
-        w.push_back(static_cast<uint16_t>((high << 8) | low));
+        w[used++] = static_cast<uint16_t>((high << 8) | low);
     }
-    MFNEED(static_cast<int>(w.size()));
-    MFSTUF(w);
+    MFNEED(static_cast<int>(used));
+    MFSTUF(std::span<const uint16_t>(w.data(), used));
 }
 
 }  // namespace
@@ -95,9 +95,12 @@ void MFNEED(int count) {
 
 void MFDMP() {
     if (state.open && state.used > 0) {
-        suite::RecordWriter record;
-        for (uint16_t w : state.buffer) record.i16(static_cast<int16_t>(w));
-        suite::write_record(state.unit, record.bytes());
+        std::array<uint8_t, 2 * METAFILE_RECORD_WORDS> record;  // the words, little-endian
+        for (std::size_t i = 0; i < state.buffer.size(); ++i) {
+            record[2 * i] = static_cast<uint8_t>(state.buffer[i] & 0xFF);
+            record[2 * i + 1] = static_cast<uint8_t>(state.buffer[i] >> 8);
+        }
+        suite::write_record(state.unit, record);
     }
     state.used = 0;
     state.buffer.fill(METAFILE_FILLER);

@@ -46,41 +46,30 @@ void SYMBOL(float x, float y, float height, std::string_view text, int symbol, f
             MFTEXT(std::string(1, static_cast<char>(static_cast<unsigned char>(symbol + 16))));
         return;
     }
-    MFTEXT(suite::pad(text, count));
+    if (static_cast<int>(text.size()) == count) MFTEXT(text);
+    else MFTEXT(suite::pad(text, count));
     const float a = angle / DEGREES_PER_RADIAN;
     const PenPosition at = WHERE();
     const float advance = static_cast<float>(count) * height;
     PLOT(at.x + advance * std::cos(a), at.y + advance * std::sin(a), PEN_UP);
 }
 
-void NUMBER(float x, float y, float height, float value, float angle, int decimals) {
-    const Encoded e = RENCOD(value, decimals, 20);
-    if (e.failed) return;
-    SYMBOL(x, y, height, std::string_view(e.text).substr(0, static_cast<std::size_t>(e.length)),
-           0, angle, e.length);
-}
+namespace {
 
-Encoded RENCOD(float value, int decimals, int capacity) {
-    const std::size_t size = static_cast<std::size_t>(std::max(capacity, 0));
-    Encoded out;
-    out.text.assign(size, ' ');
-    std::string digits;
-    const auto fail = [&] {
-        out.text.assign(size, '*');
-        out.length = 0;
-        out.failed = true;
-        return out;
-    };
+// The characters RENCOD produces, into `digits`, which has room for `capacity` of them; returns
+// their count, or -1 when they do not fit or the value is not finite.
+int encode(float value, int decimals, int capacity, char* digits) {
+    int count = 0;
     const auto append = [&](char c) {
-        if (digits.size() >= size) return false;
-        digits.push_back(c);
+        if (count >= capacity) return false;
+        digits[count++] = c;
         return true;
     };
-    if (capacity < 2) return fail();
+    if (capacity < 2) return -1;
 
     if (value < 0) append('-');
     float t = std::fabs(value) + rounding_term(decimals);
-    if (!std::isfinite(t)) return fail();
+    if (!std::isfinite(t)) return -1;
 
     // Position of the leading digit; every value below 1 starts with "0".
     int e = -1;
@@ -91,26 +80,47 @@ Encoded RENCOD(float value, int decimals, int capacity) {
         if (k == 0.0f) --e;
     }
     if (e < 0) {
-        if (!append('0')) return fail();
+        if (!append('0')) return -1;
     } else {
         for (int j = e; j >= 0; --j) {
             const float p = power10(j);
             const int digit = digit_of(t / p);
-            if (!append(static_cast<char>('0' + digit))) return fail();
+            if (!append(static_cast<char>('0' + digit))) return -1;
             t -= static_cast<float>(digit) * p;
         }
     }
     if (decimals > 0) {
-        if (!append('.')) return fail();
+        if (!append('.')) return -1;
         for (int i = 0; i < decimals; ++i) {
             t *= 10.0f;
             const int digit = digit_of(t);
-            if (!append(static_cast<char>('0' + digit))) return fail();
+            if (!append(static_cast<char>('0' + digit))) return -1;
             t -= static_cast<float>(digit);
         }
     }
-    out.text.replace(0, digits.size(), digits);
-    out.length = static_cast<int16_t>(digits.size());
+    return count;
+}
+
+}  // namespace
+
+void NUMBER(float x, float y, float height, float value, float angle, int decimals) {
+    char digits[20];
+    const int length = encode(value, decimals, 20, digits);
+    if (length < 0) return;
+    SYMBOL(x, y, height, std::string_view(digits, static_cast<std::size_t>(length)), 0, angle, length);
+}
+
+Encoded RENCOD(float value, int decimals, int capacity) {
+    const std::size_t size = static_cast<std::size_t>(std::max(capacity, 0));
+    Encoded out;
+    out.text.assign(size, ' ');
+    const int length = encode(value, decimals, capacity, out.text.data());
+    if (length < 0) {
+        out.text.assign(size, '*');
+        out.failed = true;
+        return out;
+    }
+    out.length = static_cast<int16_t>(length);
     return out;
 }
 

@@ -1,27 +1,9 @@
 #include "plotdata/database_file.hpp"
 
-#include <algorithm>
-#include <fstream>
-#include <span>
-
 namespace plotdata {
 
-DatabaseContents read_database_file(const std::filesystem::path& path) {
+DatabaseContents decode_database(std::span<const uint8_t> bytes, const std::string& name) {
     DatabaseContents result;
-    const std::string name = path.string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        result.error = "cannot open " + name;
-        return result;
-    }
-    std::vector<uint8_t> bytes;
-    for (char block[1 << 16]; in.read(block, sizeof block) || in.gcount() > 0;) {
-        bytes.insert(bytes.end(), block, block + in.gcount());
-    }
-    if (in.bad()) {
-        result.error = "cannot read " + name;
-        return result;
-    }
     const std::size_t length = DATABASE_RECORD_LENGTH;
     if (bytes.size() < length) {
         result.error = name + " holds no header record (" + std::to_string(bytes.size()) + " bytes)";
@@ -32,9 +14,7 @@ DatabaseContents read_database_file(const std::filesystem::path& path) {
                                   " bytes, not a whole number of 1856-byte records: the last part is left out");
     }
     const int records = static_cast<int>(bytes.size() / length);
-    auto record = [&](int n) {
-        return std::span<const uint8_t>(bytes.data() + static_cast<std::size_t>(n - 1) * length, length);
-    };
+    auto record = [&](int n) { return bytes.subspan(static_cast<std::size_t>(n - 1) * length, length); };
     result.header = decode_header(record(HEADER_RECORD));
     int last = result.header.last_record;
     if (last > records) {

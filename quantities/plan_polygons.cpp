@@ -4,9 +4,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 #include "toolkit/command_line.hpp"
+#include "toolkit/input_files.hpp"
 
 namespace quantities {
 
@@ -72,8 +73,7 @@ Polygon clip_to_triangle(const Polygon& p, const XY& a, const XY& b, const XY& c
 }
 
 Polygon read_boundary(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw toolkit::ToolError(path + ": cannot be read");
+    std::istringstream in(toolkit::read_text(path));
     Polygon p;
     std::vector<int> lines;
     std::string text;
@@ -102,7 +102,6 @@ Polygon read_boundary(const std::string& path) {
         p.push_back(v);
         lines.push_back(number_of_line);
     }
-    if (in.bad()) throw toolkit::ToolError(path + ": cannot be read");
     if (p.size() > 1 && p.front().x == p.back().x && p.front().y == p.back().y) {
         p.pop_back();
         lines.pop_back();

@@ -15,6 +15,7 @@
 #include "quantities/surface_volume.hpp"
 #include "render/canvas.hpp"
 #include "tin/tin_model.hpp"
+#include "toolkit/messages.hpp"
 #include "toolkit/output_files.hpp"
 
 namespace quantities {
@@ -82,10 +83,7 @@ render::Format chart_format(const std::string& path) {
     return f;
 }
 
-void warn(const std::string& text) {
-    std::cout.flush();
-    std::cerr << "quantities: warning: " << text << "\n";
-}
+void warn(const std::string& text) { toolkit::warning(INFO.name, text); }
 
 double positive(const toolkit::CommandLine& line, const std::string& name, double fallback) {
     const double v = line.number(name, fallback);

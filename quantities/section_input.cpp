@@ -11,6 +11,7 @@
 #include "sectionfiles/section_files.hpp"
 #include "suite/files.hpp"
 #include "toolkit/command_line.hpp"
+#include "toolkit/input_files.hpp"
 #include "xs2db/database_file.hpp"
 
 namespace quantities {
@@ -75,7 +76,9 @@ bool is_database(const std::string& path) {
 }
 
 Sections read_database(const std::string& path) {
-    const plotdata::DatabaseContents db = plotdata::read_database_file(path);
+    const std::string file = toolkit::read_text(path);
+    const plotdata::DatabaseContents db =
+        plotdata::decode_database({reinterpret_cast<const uint8_t*>(file.data()), file.size()}, path);
     if (!db.error.empty()) throw toolkit::ToolError(db.error);
     if (db.sections.empty()) throw toolkit::ToolError(path + ": the database holds no section");
     Sections out;

@@ -344,16 +344,16 @@ void Canvas::text(Point at, std::string_view utf8, const TextStyle& style) {
     cairo_new_path(cr);
     cairo_move_to(cr, dx, dy);
     if (style.halo) {
+        // The band is the glyphs' outline stroked in white; the text goes over it as text, so
+        // that a reader of the file still finds it.
         cairo_text_path(cr, text.c_str());
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_set_line_width(cr, style.size * 0.25);
-        cairo_stroke_preserve(cr);
-        cairo_set_source_rgb(cr, style.colour.r, style.colour.g, style.colour.b);
-        cairo_fill(cr);
-    } else {
-        cairo_set_source_rgb(cr, style.colour.r, style.colour.g, style.colour.b);
-        cairo_show_text(cr, text.c_str());
+        cairo_stroke(cr);
+        cairo_move_to(cr, dx, dy);
     }
+    cairo_set_source_rgb(cr, style.colour.r, style.colour.g, style.colour.b);
+    cairo_show_text(cr, text.c_str());
     cairo_restore(cr);
 }
 

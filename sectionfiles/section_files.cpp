@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "cli/tool.hpp"
 #include "sorvin/section_reader.hpp"
 #include "suite/command_reader.hpp"
 #include "suite/files.hpp"
 #include "suite/messages.hpp"
 #include "suite/program.hpp"
+#include "toolkit/messages.hpp"
 
 namespace sectionfiles {
 
@@ -64,7 +64,7 @@ SectionFile read_section_file(const std::string& name) {
     file.name = name;
     auto fail = [&](const std::string& message) { file.errors.push_back(message); };
     if (suite::TXOPEN(INPUT_UNIT, name, false)) {
-        fail("cannot open " + name);
+        fail(toolkit::cannot_open(name));
         return file;
     }
     try {
@@ -119,7 +119,7 @@ SectionFile read_section_file(const std::string& name) {
         }
     } catch (const suite::ProgramStop& stop) {
         const std::string said = take_reports();
-        fail(name + ": " + cli::without_error_mark(stop.text) + (said.empty() ? "" : "\n" + said));
+        fail(name + ": " + toolkit::without_error_mark(stop.text) + (said.empty() ? "" : "\n" + said));
     }
     suite::FLCLOS(INPUT_UNIT, name, false);
     return file;

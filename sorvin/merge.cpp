@@ -15,10 +15,18 @@ MergeInputs inputs;
 
 constexpr float exhausted_station = 9.9E9f;
 
-void write_layout(int output, const char* layout, const std::vector<suite::LayoutValue>& values) {
-    const auto lines = suite::apply_layout(layout, values);
-    if (!lines) return;
-    for (const std::string& line : *lines) suite::write_line(output, line);
+// The three line layouts of a merged section, parsed once.
+const suite::Layout finish_header("(1X,'FINISH ',F9.2,4(F7.1,F8.2))");
+const suite::Layout exist_header("(1X,'EXIST  ',F9.2,4(F7.1,F8.2))");
+const suite::Layout continuation_line("(1X,'*',15X,4(F7.1,F8.2))");
+
+// The values of one line and the text it makes, kept from line to line for their storage.
+std::vector<suite::LayoutValue> line_values;
+std::vector<std::string> line_text;
+
+void write_layout(int output, const suite::Layout& layout, const std::vector<suite::LayoutValue>& values) {
+    if (!layout.apply(values, line_text)) return;
+    for (const std::string& line : line_text) suite::write_line(output, line);
 }
 
 }  // namespace
@@ -74,22 +82,22 @@ void MERGE(SectionInput& input1, SectionInput& input2, int output) {
 void WRTSCT(int output, int label, float station, const std::array<float, max_points>& offsets,
             const std::array<float, max_points>& elevations, int count) {
     count = std::clamp(count, 0, max_points);
-    auto pairs = [&](int first, int last, std::vector<suite::LayoutValue>& values) {
+    std::vector<suite::LayoutValue>& values = line_values;
+    auto pairs = [&](int first, int last) {
         for (int i = first; i < last; ++i) {
             values.emplace_back(static_cast<double>(offsets[static_cast<std::size_t>(i)]));
             values.emplace_back(static_cast<double>(elevations[static_cast<std::size_t>(i)]));
         }
     };
-    std::vector<suite::LayoutValue> header{static_cast<double>(station)};
+    values.clear();
+    values.emplace_back(static_cast<double>(station));
     const int k = std::min(4, count);
-    pairs(0, k, header);
-    write_layout(output,
-                 label == finish ? "(1X,'FINISH ',F9.2,4(F7.1,F8.2))" : "(1X,'EXIST  ',F9.2,4(F7.1,F8.2))",
-                 header);
+    pairs(0, k);
+    write_layout(output, label == finish ? finish_header : exist_header, values);
     for (int first = k; first < count; first += 4) {
-        std::vector<suite::LayoutValue> line;
-        pairs(first, std::min(first + 4, count), line);
-        write_layout(output, "(1X,'*',15X,4(F7.1,F8.2))", line);
+        values.clear();
+        pairs(first, std::min(first + 4, count));
+        write_layout(output, continuation_line, values);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "suite/command_reader.hpp"
 
+#include <algorithm>
+
 #include "suite/environment.hpp"
 #include "suite/files.hpp"
 #include "suite/messages.hpp"
@@ -27,13 +29,12 @@ char at(const std::string& card, int column) {
 
 bool is_separator(char c) { return c == chars.chars[0] || c == chars.chars[1]; }
 bool is_comment(char c) { return c == chars.chars[2]; }
-bool is_comma(char c) { return c == chars.chars[9]; }
 bool is_digit(char c) { return c >= chars.chars[5] && c <= chars.chars[6]; }
 
-std::string keyword(int k) {
+std::string_view keyword(int k) {
     const int first = state.KEYBEG[static_cast<std::size_t>(k)];
     const int next = state.KEYBEG[static_cast<std::size_t>(k + 1)];
-    return chars.keywords.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(next - first));
+    return std::string_view(chars.keywords).substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(next - first));
 }
 
 [[noreturn]] void keyword_file_failure(int unit, std::string_view name) {
@@ -107,13 +108,17 @@ Card DRDCRD(int maximum) {
     for (;;) {
         card = Card{};
         card.values.assign(static_cast<std::size_t>(max), 0.0);
-        std::string line;
+        // The card as read and as padded to 80 columns, kept from card to card for their storage.
+        static std::string line;
+        static std::string read;
+        static std::string upper_text;
         if (!read_line(state.INUNIT, line)) {
             card.command = state.NKEYP1 - 1;
             return card;
         }
         const bool too_long = ENDSTR(line) > kColumns;
-        const std::string read = pad(line, kColumns);
+        read.assign(line, 0, std::min<std::size_t>(line.size(), kColumns));
+        read.resize(kColumns, ' ');
         if (state.LSTSW) {
             if (page.LINUSD > page.LINPPG) PGHEAD();
             write_line(page.LSUNIT, " " + trim(read));
@@ -121,7 +126,7 @@ Card DRDCRD(int maximum) {
         }
         // Values past column 80 are lost: say so rather than drop them silently.
         if (too_long) ERROR(kLongCardMessage, "DRDCRD", trim(line), 0.0f, 0);
-        const std::string upper = program().reader_upper_case ? CVCASE(read) : read;
+        const std::string& upper = program().reader_upper_case ? (upper_text = CVCASE(read)) : read;
         const NameMatch name = GTNAME(upper, 1);
         if (name.error) {
             card.error = true;
@@ -160,7 +165,7 @@ NameMatch GTNAME(const std::string& card, int position) {
     if (is_comment(at(card, position))) return m;
     m.no_keyword = false;
     for (int k = 1; k < state.NKEYP1; ++k) {
-        const std::string word = keyword(k);
+        const std::string_view word = keyword(k);
         const int last = position + static_cast<int>(word.size()) - 1;
         if (word.empty() || last > kColumns) continue;
         bool match = true;
@@ -182,17 +187,28 @@ Token NXTOKN(const std::string& card, int position) {
     t.position = position;
     t.end = position - 1;
     if (position > kColumns) return t;
-    while (position <= kColumns && is_separator(at(card, position))) ++position;
+    // The four characters that end a field, read once for the scan; columns past the end of
+    // the text read as blanks.
+    const char blank = chars.chars[0], tab = chars.chars[1], comment = chars.chars[2], comma = chars.chars[9];
+    const char* text = card.data();
+    const int length = static_cast<int>(std::min<std::size_t>(card.size(), kColumns));
+    const auto column = [&](int c) { return c >= 1 && c <= length ? text[c - 1] : ' '; };
+    while (position <= kColumns) {
+        const char c = column(position);
+        if (c != blank && c != tab) break;
+        ++position;
+    }
     t.position = position;
     t.end = position - 1;
     if (position > kColumns) return t;
-    if (is_comment(at(card, position))) return t;
+    const char first = column(position);
+    if (first == comment) return t;
     t.none = false;
-    if (is_comma(at(card, position))) return t;
+    if (first == comma) return t;
     int end = position;
-    while (end + 1 <= kColumns) {
-        const char c = at(card, end + 1);
-        if (is_comment(c) || is_separator(c) || is_comma(c)) break;
+    while (end < kColumns) {
+        const char c = column(end + 1);
+        if (c == comment || c == blank || c == tab || c == comma) break;
         ++end;
     }
     t.end = end;

@@ -1,6 +1,10 @@
 #include "suite/layout_format.hpp"
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -13,21 +17,81 @@ std::string fmt_I(long long value, int width) {
     return std::string(static_cast<std::size_t>(width) - digits.size(), ' ') + digits;
 }
 
+namespace {
+
+// The fixed-point text of `value` with `decimals` decimals, as printf's %.*f writes it: the
+// exact binary value rounded to the nearest, an exact half to even, and a minus sign on every
+// negative value (also one that rounds to zero, and -0). Below 2^34 with up to 9 decimals it is
+// worked out in integers; otherwise by the standard library's conversion. Returns the length
+// written, 0 when the text does not fit the buffer.
+std::size_t fixed_text(double value, int decimals, char* buffer, std::size_t size) {
+    constexpr uint64_t powers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+    const auto bits = std::bit_cast<uint64_t>(value);
+    const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+    // |value| = mantissa x 2^-k exactly.
+    const uint64_t mantissa = biased == 0 ? fraction : fraction | (uint64_t{1} << 52);
+    const int k = biased == 0 ? 1074 : 1075 - biased;
+    if (decimals > 9 || k < 19) {
+        const auto [end, error] = std::to_chars(buffer, buffer + size, value, std::chars_format::fixed, decimals);
+        return error == std::errc() ? static_cast<std::size_t>(end - buffer) : 0;
+    }
+    // units = |value| x 10^decimals rounded; below 2^34 x 10^9, so it fits 64 bits.
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * powers[decimals];
+    uint64_t units = 0;
+    if (k < 120) {
+        const unsigned __int128 one = 1;
+        const unsigned __int128 rest = scaled & ((one << k) - 1);
+        const unsigned __int128 half = one << (k - 1);
+        units = static_cast<uint64_t>(scaled >> k);
+        if (rest > half || (rest == half && (units & 1) != 0)) ++units;
+    }  // else below half a unit of 10^-9: zero
+    char digits[24];
+    const auto count = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, units).ptr - digits);
+    const auto d = static_cast<std::size_t>(decimals);
+    // sign, integer digits (at least one), point, decimals
+    const std::size_t integer = count > d ? count - d : 1;
+    const std::size_t length = (bits >> 63) + integer + (d > 0 ? 1 + d : 0);
+    if (length > size) return 0;
+    char* out = buffer;
+    if (bits >> 63) *out++ = '-';
+    if (count > d) {
+        out = std::copy(digits, digits + integer, out);
+    } else {
+        *out++ = '0';
+    }
+    if (d > 0) {
+        *out++ = '.';
+        if (count < d) out = std::fill_n(out, d - count, '0');
+        out = std::copy(digits + (count > d ? integer : 0), digits + count, out);
+    }
+    return length;
+}
+
+}  // namespace
+
 std::string fmt_F(double value, int width, int decimals) {
     if (width <= 0) return {};
-    if (!std::isfinite(value)) return std::string(static_cast<std::size_t>(width), '*');
     if (decimals < 0) decimals = 0;
     char buffer[400];
-    const int n = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    if (n < 0 || n >= static_cast<int>(sizeof buffer)) return std::string(static_cast<std::size_t>(width), '*');
-    std::string text(buffer, static_cast<std::size_t>(n));
+    const std::size_t length = std::isfinite(value) ? fixed_text(value, decimals, buffer, sizeof buffer) : 0;
+    std::string_view text(buffer, length);
+    std::string_view sign;
     if (static_cast<int>(text.size()) > width) {
         // The leading zero before the point is optional and goes first when room is short.
-        if (text.rfind("0.", 0) == 0) text.erase(0, 1);
-        else if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
+        if (text.starts_with("0.")) {
+            text.remove_prefix(1);
+        } else if (text.starts_with("-0.")) {
+            sign = "-";
+            text.remove_prefix(2);
+        }
     }
-    if (static_cast<int>(text.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
-    return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+    const std::size_t shown = sign.size() + text.size();
+    if (length == 0 || static_cast<int>(shown) > width) return std::string(static_cast<std::size_t>(width), '*');
+    std::string field(static_cast<std::size_t>(width) - shown, ' ');
+    field += sign;
+    field += text;
+    return field;
 }
 
 std::string fmt_A(std::string_view text, int width) {
@@ -192,12 +256,25 @@ private:
     std::size_t pos_ = 0;
 };
 
+// Writes into `lines`, reusing the strings (and their storage) it already holds.
 struct Writer {
     const std::vector<LayoutValue>& values;
+    std::vector<std::string>& lines;
+    std::size_t used = 1;  // lines begun
     std::size_t next = 0;
-    std::vector<std::string> lines{std::string()};
     bool failed = false;
     bool finished = false;  // values ran out at a value descriptor
+
+    Writer(const std::vector<LayoutValue>& v, std::vector<std::string>& l) : values(v), lines(l) {
+        if (lines.empty()) lines.emplace_back();
+        else lines[0].clear();
+    }
+    std::string& line() { return lines[used - 1]; }
+    void new_line() {
+        if (used == lines.size()) lines.emplace_back();
+        else lines[used].clear();
+        ++used;
+    }
 
     void run(const std::vector<Item>& items) {
         for (const Item& it : items) {
@@ -208,9 +285,9 @@ struct Writer {
 
     void one(const Item& it) {
         switch (it.kind) {
-            case Item::literal: lines.back() += it.literal_text; return;
-            case Item::skip: lines.back().append(static_cast<std::size_t>(it.width), ' '); return;
-            case Item::slash: lines.emplace_back(); return;
+            case Item::literal: line() += it.literal_text; return;
+            case Item::skip: line().append(static_cast<std::size_t>(it.width), ' '); return;
+            case Item::slash: new_line(); return;
             case Item::group: run(it.items); return;
             default: break;
         }
@@ -221,20 +298,20 @@ struct Writer {
         const LayoutValue& v = values[next++];
         switch (it.kind) {
             case Item::integer:
-                if (const auto* i = std::get_if<long long>(&v)) lines.back() += fmt_I(*i, it.width);
+                if (const auto* i = std::get_if<long long>(&v)) line() += fmt_I(*i, it.width);
                 else failed = true;
                 return;
             case Item::real:
             case Item::exponent:
                 if (const auto* d = std::get_if<double>(&v)) {
-                    lines.back() += it.kind == Item::real ? fmt_F(*d, it.width, it.decimals)
+                    line() += it.kind == Item::real ? fmt_F(*d, it.width, it.decimals)
                                                           : fmt_E(*d, it.width, it.decimals);
                 } else {
                     failed = true;
                 }
                 return;
             case Item::text:
-                if (const auto* s = std::get_if<std::string>(&v)) lines.back() += it.width < 0 ? *s : fmt_A(*s, it.width);
+                if (const auto* s = std::get_if<std::string>(&v)) line() += it.width < 0 ? *s : fmt_A(*s, it.width);
                 else failed = true;
                 return;
             default: return;
@@ -244,14 +321,32 @@ struct Writer {
 
 }  // namespace
 
+struct Layout::Items {
+    std::vector<Item> list;
+};
+
+Layout::Layout(std::string_view layout) {
+    auto items = std::make_shared<Items>();
+    if (Parser(layout).parse(items->list)) items_ = std::move(items);
+}
+
+bool Layout::apply(const std::vector<LayoutValue>& values, std::vector<std::string>& lines) const {
+    if (!items_) return false;
+    Writer w(values, lines);
+    w.run(items_->list);
+    lines.resize(w.used);
+    return !w.failed && w.next == values.size();
+}
+
+std::optional<std::vector<std::string>> Layout::apply(const std::vector<LayoutValue>& values) const {
+    std::vector<std::string> lines;
+    if (!apply(values, lines)) return std::nullopt;
+    return lines;
+}
+
 std::optional<std::vector<std::string>> apply_layout(std::string_view layout,
                                                      const std::vector<LayoutValue>& values) {
-    std::vector<Item> items;
-    if (!Parser(layout).parse(items)) return std::nullopt;
-    Writer w{values};
-    w.run(items);
-    if (w.failed || w.next < values.size()) return std::nullopt;
-    return std::move(w.lines);
+    return Layout(layout).apply(values);
 }
 
 }  // namespace suite

@@ -2,6 +2,7 @@
 // The one fixed-width formatter: edit descriptors (Iw, Fw.d, Aw, nX, '...') as single fields,
 // and whole line layouts such as "(1X,'***ERROR*** ',I4,' from ',A,/,5X,3F10.2)".
 // A number that does not fit its field fills the field with asterisks.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,5 +29,20 @@ using LayoutValue = std::variant<long long, double, std::string>;
 // descriptor of the wrong type, or values are left over.
 std::optional<std::vector<std::string>> apply_layout(std::string_view layout,
                                                      const std::vector<LayoutValue>& values);
+
+// A layout parsed once, for the places that write one layout many times; apply gives what
+// apply_layout gives for the same layout and values.
+class Layout {
+public:
+    explicit Layout(std::string_view layout);
+    std::optional<std::vector<std::string>> apply(const std::vector<LayoutValue>& values) const;
+    // The same into `lines`, reusing the strings it holds; false where the other gives nothing
+    // (`lines` then holds what was written before the fault).
+    bool apply(const std::vector<LayoutValue>& values, std::vector<std::string>& lines) const;
+
+private:
+    struct Items;
+    std::shared_ptr<const Items> items_;  // null when the layout cannot be parsed
+};
 
 }  // namespace suite

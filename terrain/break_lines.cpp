@@ -68,9 +68,10 @@ bool has_vertex(const model::TriangleBuffer& TB, int P) {
 // A file the stage needs cannot be created: the run ends, as when the line lists cannot be.
 [[noreturn]] void end_run() { suite::STOP("", 1); }
 
-int16_t read_map(int n) { return suite::DirectFile<NumberMapEntry>(units().number_map).get(n).point; }
-
-void write_map(int n, int16_t value) { suite::DirectFile<NumberMapEntry>(units().number_map).write(n, {value}); }
+// The point-number map: for each input sequence number, the work point that holds the point,
+// or dropped_point. Kept in memory; its scratch file is still created, empty, and removed, so
+// that a scratch location that cannot be written still ends the run with message 60.
+std::vector<int16_t> number_map;
 
 using ListRecord = LinePoint;
 
@@ -81,6 +82,7 @@ void write_list(int unit, const ListRecord& record) { suite::SequentialFile<Line
 // Translates one line list into its correction file; returns whether a record was written.
 bool translate_list(int list_unit, int correction_unit, const char* correction_name,
                     int missing_message, int input_points) {
+    auto map = [](int n) { return number_map[static_cast<std::size_t>(n)]; };
     suite::rewind_file(list_unit);
     if (suite::BFOPEN(correction_unit, correction_name, 4, true)) {
         suite::ERROR(60, "PTHWRT", correction_name, 0.0f, 0);
@@ -90,11 +92,11 @@ bool translate_list(int list_unit, int correction_unit, const char* correction_n
     ListRecord record;
     while (read_list(list_unit, record)) {
         const int n = record.point;
-        if (n < 1 || n > input_points || read_map(n) == dropped_point) {
+        if (n < 1 || n > input_points || map(n) == dropped_point) {
             suite::ERROR(missing_message, "PTHWRT", "", 0.0f, record.point);
             continue;
         }
-        write_list(correction_unit, {record.line, read_map(n)});
+        write_list(correction_unit, {record.line, map(n)});
         written = true;
     }
     return written;
@@ -131,6 +133,7 @@ PATHCOM& path_state() { return path_record; }
 void reset_path_state() {
     path_record = PATHCOM{};
     walk = SegmentWalk{};
+    number_map.clear();
 }
 
 void PTHWRT() {
@@ -140,16 +143,16 @@ void PTHWRT() {
         suite::FLCLOS(u.path_list, "SCRTC4", true);
         return;
     }
-    if (suite::DAOPEN(u.number_map, map_name, 2, true)) {
+    if (suite::DAOPEN(u.number_map, map_name, NumberMapEntry::size, true)) {
         suite::ERROR(60, "PTHWRT", map_name, 0.0f, 0);
         end_run();
     }
     const int input_points = input_state().point_count;
-    for (int n = 1; n <= input_points; ++n) write_map(n, dropped_point);
+    number_map.assign(static_cast<std::size_t>(input_points) + 1, dropped_point);
     const int NPNT = model::model_header().NPNT;
     for (int K = 1; K <= NPNT; ++K) {
         const int sequence = model::REDPNT(K).PTRI;
-        if (sequence >= 1 && sequence <= input_points) write_map(sequence, i16(K));
+        if (sequence >= 1 && sequence <= input_points) number_map[static_cast<std::size_t>(sequence)] = i16(K);
     }
 
     // Each flag stays set only when its correction file received a record.
@@ -161,6 +164,7 @@ void PTHWRT() {
         u.paths_present = translate_list(u.path_list, u.path_correction, "PTHLST", 76, input_points);
     }
 
+    number_map.clear();
     suite::FLCLOS(u.number_map, map_name, true);
     suite::FLCLOS(u.contour_list, "SCRTC3", true);
     suite::FLCLOS(u.path_list, "SCRTC4", true);

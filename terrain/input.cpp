@@ -21,6 +21,9 @@ namespace {
 
 TMINPT input_record;
 TMRAND random_record;
+// The raw points AUTOCT read, until CREPTF takes them.
+std::vector<RawPoint> kept_raw_points;
+bool raw_points_kept = false;
 
 constexpr int maximum_values = 25;
 constexpr int terrain_keywords = 20;
@@ -138,6 +141,8 @@ TMRAND& perturbation_table() { return random_record; }
 void reset_input_records() {
     input_record = TMINPT{};
     random_record = TMRAND{};
+    kept_raw_points.clear();
+    raw_points_kept = false;
 }
 
 double card_value(const suite::Card& card, int position) {
@@ -394,19 +399,33 @@ void RDTMIN() {
     }
 }
 
+std::vector<RawPoint> read_raw_points() {
+    const int raw = units().raw_points;
+    suite::rewind_file(raw);
+    std::vector<RawPoint> points;
+    suite::SequentialFile<RawPoint> file(raw);
+    for (RawPoint p; file.read(p);) points.push_back(p);
+    return points;
+}
+
+std::vector<RawPoint> take_raw_points() {
+    if (!raw_points_kept) return read_raw_points();
+    raw_points_kept = false;
+    return std::move(kept_raw_points);
+}
+
 void AUTOCT() {
     TMINPT& in = input_record;
     if (in.centre_given) return;
-    const int raw = units().raw_points;
-    auto next = [raw](RawPoint& p) { return suite::SequentialFile<RawPoint>(raw).read(p); };
-    suite::rewind_file(raw);
-    RawPoint p{};
-    if (!next(p)) {
+    kept_raw_points = read_raw_points();
+    raw_points_kept = true;
+    const std::vector<RawPoint>& points = kept_raw_points;
+    if (points.empty()) {
         report(57, "AUTOCT", " ");
         suite::STOP("", 1);
     }
-    double x_max = p.X, x_min = p.X, y_max = p.Y, y_min = p.Y;
-    while (next(p)) {
+    double x_max = points[0].X, x_min = points[0].X, y_max = points[0].Y, y_min = points[0].Y;
+    for (const RawPoint& p : points) {
         if (p.X > x_max) x_max = p.X;
         if (p.X < x_min) x_min = p.X;
         if (p.Y > y_max) y_max = p.Y;
@@ -414,10 +433,9 @@ void AUTOCT() {
     }
     const double cx = (x_max + x_min) * 0.5;
     const double cy = (y_max + y_min) * 0.5;
-    suite::rewind_file(raw);
     model::TMHEAD& h = model::model_header();
     float best = 9.9E20f;
-    while (next(p)) {
+    for (const RawPoint& p : points) {
         const float dx = static_cast<float>(p.X - cx);
         const float dy = static_cast<float>(p.Y - cy);
         const float d = std::sqrt(dx * dx + dy * dy);

@@ -4,8 +4,10 @@
 // perturbation table that the flat-triangle correction cycles through as well.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "suite/command_reader.hpp"
+#include "terrain/scratch_records.hpp"
 
 namespace terrain {
 
@@ -47,6 +49,12 @@ struct TMRAND {
 
     double value(int at) const { return R[static_cast<std::size_t>(at - 1)]; }  // R(at), 1-based
 };
+
+// The whole raw point file, read from its start in one pass.
+std::vector<RawPoint> read_raw_points();
+// The raw points for CREPTF: those AUTOCT read (and kept), or else the file read now, so that
+// the file is read once however the centre is chosen. Nothing is kept afterwards.
+std::vector<RawPoint> take_raw_points();
 
 TMINPT& input_state();
 TMRAND& perturbation_table();

@@ -1,8 +1,11 @@
-// Point file creation from the raw points, and the external sort of the work point file by
-// angle and distance about the centre: 512-point chunks heap-sorted through an index array,
-// each merged into the growing sorted run, which alternates between two scratch files.
+// Point file creation from the raw points, and the sort of the work point file by angle and
+// distance about the centre. The points are taken in 512-point chunks, each heap-sorted through
+// an index array, and the chunks merged into one sorted run in memory: on equal keys a point
+// of an earlier chunk comes first, and within a chunk the heap sort's order holds, exactly as
+// when each chunk is merged in turn into a growing run on scratch files.
 #include "terrain/point_sort.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "suite/files.hpp"
 #include "suite/messages.hpp"
 #include "suite/program.hpp"
+#include "terrain/input_records.hpp"
 #include "terrain/scratch_records.hpp"
 #include "terrain/stages.hpp"
 #include "terrain/terrain_state.hpp"
@@ -19,13 +23,11 @@ namespace terrain {
 
 namespace {
 
+// The sort runs in memory. Its two scratch files are still created, empty, and removed, so that
+// a scratch location that cannot be written still ends the run with message 4.
 constexpr int scratch_record_length = SortRecord::size;
 
-void write_sort_record(int unit, const SortRecord& r) { suite::SequentialFile<SortRecord>(unit).write(r); }
-
-bool read_sort_record(int unit, SortRecord& r) { return suite::SequentialFile<SortRecord>(unit).read(r); }
-
-SortRecord entry(const SortBuffer& b, int j) {
+SortRecord entry(const SortBuffer& b, int16_t j) {
     const auto k = static_cast<std::size_t>(j);
     return {b.X[k], b.Y[k], b.Z[k], b.ANGLE[k], b.RADSQ[k], b.number[k]};
 }
@@ -52,21 +54,21 @@ void CREPTF() {
     centre.PTRI = h.CENTNO;
     model::WRTPNT(1, centre);
 
-    const int raw = units().raw_points;
-    suite::rewind_file(raw);
+    const std::vector<RawPoint> raw = take_raw_points();
+    std::size_t next = 0;
     int K = 2;
     int too_far = 0;
-    RawPoint point;
     for (;;) {
         if (K >= 32767) {
             suite::ERROR(6, "CREPNT", " ", 0.0f, 0);
             break;
         }
-        if (!suite::SequentialFile<RawPoint>(raw).read(point)) break;
-        const double X = point.X;
-        const double Y = point.Y;
-        const double Z = point.Z;
-        const int16_t number = point.number;
+        if (next == raw.size()) break;
+        const double X = raw[next].X;
+        const double Y = raw[next].Y;
+        const double Z = raw[next].Z;
+        const int16_t number = raw[next].number;
+        ++next;
         const double x = X - h.X0;
         const double y = Y - h.Y0;
         const double z = Z - h.Z0;
@@ -139,39 +141,25 @@ void HPSORT(SortBuffer& buffer, int N) {
     }
 }
 
-void BUFMRG(int FIN, int FOUT, const SortBuffer& buffer, int N) {
-    int I = 1;
-    SortRecord file;
-    bool file_left = read_sort_record(FIN, file);
-    while (file_left && I <= N) {
-        const int J = buffer.IX[static_cast<std::size_t>(I)];
-        const auto j = static_cast<std::size_t>(J);
-        // On equal keys the file record goes first.
-        if (!LCHANG(file.ANGLE, file.RADSQ, buffer.ANGLE[j], buffer.RADSQ[j])) {
-            write_sort_record(FOUT, file);
-            file_left = read_sort_record(FIN, file);
-        } else {
-            write_sort_record(FOUT, entry(buffer, J));
-            ++I;
-        }
-    }
-    if (file_left) {
-        do {
-            write_sort_record(FOUT, file);
-        } while (read_sort_record(FIN, file));
-    } else {
-        for (; I <= N; ++I) write_sort_record(FOUT, entry(buffer, buffer.IX[static_cast<std::size_t>(I)]));
-    }
-    suite::rewind_file(FIN);
-    suite::rewind_file(FOUT);
+void BUFMRG(std::vector<SortRecord>& run, const SortBuffer& buffer, int N) {
+    for (int I = 1; I <= N; ++I) run.push_back(entry(buffer, buffer.IX[static_cast<std::size_t>(I)]));
 }
 
-void CPYSRT(int F) {
+void MRGRUN(std::vector<SortRecord>& run) {
+    // Concatenated in chunk order, each chunk in its heap-sorted order: a stable sort gives
+    // the order of the chunk-by-chunk merge, which on equal keys keeps the earlier record first.
+    // The keys are finite (CREPTF keeps only points within 2^23 of the centre), so the
+    // comparison is a strict weak order.
+    std::stable_sort(run.begin(), run.end(), [](const SortRecord& a, const SortRecord& b) {
+        return LCHANG(b.ANGLE, b.RADSQ, a.ANGLE, a.RADSQ);
+    });
+}
+
+void CPYSRT(const std::vector<SortRecord>& run) {
     model::TMHEAD& h = model::model_header();
     int npnt = 1;
     float PX = 0, PY = 0;
-    SortRecord r;
-    while (read_sort_record(F, r)) {
+    for (const SortRecord& r : run) {
         const float d = DIST2(r.X, r.Y, PX, PY);
         if (d <= 1.0f) continue;  // a not-a-number distance keeps the point
         ++npnt;
@@ -193,20 +181,20 @@ void CPYSRT(int F) {
 
 void ADZSRT() {
     const TMUNIT& u = units();
-    int F1 = u.raw_points;
-    int F2 = u.sort_work;
-    if (suite::BFOPEN(F1, "SCRTC1", scratch_record_length, true)) {
+    if (suite::BFOPEN(u.raw_points, "SCRTC1", scratch_record_length, true)) {
         suite::ERROR(4, "ADZSRT", "SCRTC1", 0.0f, 0);
         suite::stop_abnormally();
     }
-    if (suite::BFOPEN(F2, "SCRTC2", scratch_record_length, true)) {
-        suite::FLCLOS(F1, "SCRTC1", true);
+    if (suite::BFOPEN(u.sort_work, "SCRTC2", scratch_record_length, true)) {
+        suite::FLCLOS(u.raw_points, "SCRTC1", true);
         suite::ERROR(4, "ADZSRT", "SCRTC2", 0.0f, 0);
         suite::stop_abnormally();
     }
     model::TMHEAD& h = model::model_header();
     int REMAIN = h.NPNT - 1;
     int START = 1;
+    std::vector<SortRecord> run;
+    run.reserve(static_cast<std::size_t>(std::max(REMAIN, 0)));
     SortBuffer buffer;
     while (REMAIN > 0) {
         const int N = REMAIN < sort_chunk ? REMAIN : sort_chunk;
@@ -214,10 +202,10 @@ void ADZSRT() {
         START = GETBUF(buffer, START, N);
         for (int i = 1; i <= N; ++i) buffer.IX[static_cast<std::size_t>(i)] = static_cast<int16_t>(i);
         HPSORT(buffer, N);
-        BUFMRG(F1, F2, buffer, N);
-        std::swap(F1, F2);
+        BUFMRG(run, buffer, N);
     }
-    CPYSRT(F1);
+    MRGRUN(run);
+    CPYSRT(run);
     suite::FLCLOS(u.raw_points, "SCRTC1", true);
     suite::FLCLOS(u.sort_work, "SCRTC2", true);
 }

@@ -1,10 +1,12 @@
 #pragma once
-// The work point file from the raw points, and its external sort by polar angle and distance
-// about the model centre, with near-duplicates removed.
+// The work point file from the raw points, and its sort by polar angle and distance about the
+// model centre, with near-duplicates removed.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "model/plan_distance.hpp"
+#include "terrain/scratch_records.hpp"
 
 namespace terrain {
 
@@ -35,11 +37,13 @@ int GETBUF(SortBuffer& buffer, int START, int N);
 // Sorts IX(1..N) so that the keys it points to ascend.
 void HPSORT(SortBuffer& buffer, int N);
 void SHFTUP(int L, SortBuffer& buffer, int IR);
-// Merges the sorted run in sequential file FIN with the sorted buffer into FOUT (file records
-// first on equal keys) and rewinds both.
-void BUFMRG(int FIN, int FOUT, const SortBuffer& buffer, int N);
-// Copies the sorted run of file F into work records 2.. and sets NPNT, dropping every point
-// within 1.0 of the point kept before it.
-void CPYSRT(int F);
+// Appends the N buffer entries to the run in their sorted order (IX order).
+void BUFMRG(std::vector<SortRecord>& run, const SortBuffer& buffer, int N);
+// Sorts the run of appended chunks into the order in which merging the chunks one after the
+// other gives them: by key, and on equal keys the earlier chunk's record first.
+void MRGRUN(std::vector<SortRecord>& run);
+// Copies the sorted run into work records 2.. and sets NPNT, dropping every point within 1.0
+// of the point kept before it.
+void CPYSRT(const std::vector<SortRecord>& run);
 
 }  // namespace terrain

@@ -28,7 +28,8 @@ struct LinePoint {
     }
 };
 
-// The number map "SCRTC5": record n holds the point number of input point n, 2 bytes.
+// The number map "SCRTC5": record n holds the point number of input point n, 2 bytes. The map is
+// held in memory; the file is only created and removed.
 struct NumberMapEntry {
     int16_t point = 0;
 
@@ -36,7 +37,8 @@ struct NumberMapEntry {
     template <class Self, class Codec> static void fields(Self& r, Codec& c) { c(r.point); }
 };
 
-// The sort files "SCRTC1" and "SCRTC2": a work point on its way through the merge, 22 bytes.
+// A work point on its way through the sort, 22 bytes in the sort files "SCRTC1" and "SCRTC2". The
+// sort runs in memory; the files are only created and removed.
 struct SortRecord {
     float X = 0, Y = 0, Z = 0, ANGLE = 0, RADSQ = 0;
     int16_t number = 0;

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "support/corridor_runs.hpp"
 #include "support/test_support.hpp"
+#include "support/tool_runner.hpp"
 
 namespace {
 
@@ -47,21 +49,23 @@ TEST_F(Tool, HelpVersionAndUsageFaults) {
     };
     const Case cases[] = {
         {{}, "corridor: no alignment file given"},
-        {{"road.tlm", "--grade"}, "corridor: --grade: needs a value"},
-        {{"road.tlm", "--frobnicate"}, "corridor: --frobnicate: unknown option"},
+        {{"road.tlm", "--grade"}, "corridor: option --grade needs a value"},
+        {{"road.tlm", "--frobnicate"}, "corridor: unknown option --frobnicate"},
         {{"road.tlm", "--grade", "road.grd", "-o", "x.cmd"}, "the design needs --grade, --template and -o"},
         {{"road.tlm", "--profile", "M", "-o", "x"}, "--template and -o belong to the design"},
         {{"road.tlm", "--interval=-5", "--grade", "g", "--template", "t", "-o", "x"},
          "--interval: expected a positive number, got \"-5\""},
         {{"road.tlm", "--snap", "0.5", "--grade", "g", "--template", "t", "-o", "x"}, "the snap distance is at least 1"},
-        {{"road.tlm", "--profile", "M", "--chart", "p.png"}, "--chart: the profile picture is not available in this build yet"},
+        {{"road.tlm", "--profile", "M", "--chart", "p.gif"}, "--chart: p.gif: the picture's name must end in .svg, .pdf or .png"},
+        {{"road.tlm", "--grade", "g", "--template", "t", "-o", "x", "--chart", "p.svg"}, "--csv and --chart belong to --profile"},
+        {{"road.tlm", "--profile", "M", "--csv", "p.svg", "--chart", "p.svg"}, "--csv and --chart name the same file"},
         {{"a.tlm", "b.tlm"}, "b.tlm: only one alignment file may be given"},
     };
     for (const Case& c : cases) {
         const auto r = run_corridor(dir.path(), c.args);
         EXPECT_EQ(r.status, 2) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find("Try 'corridor --help'."), std::string::npos);
+        EXPECT_NE(r.err.find("Try 'corridor --help' for more information."), std::string::npos);
         EXPECT_EQ(r.out, "");
     }
 }
@@ -90,7 +94,7 @@ TEST_F(Tool, BadInputEndsWithTheFileAndLineAndLeavesNoOutput) {
     write_file(dir / "road.grd", "0 12\n100 12\n");
     r = run_corridor(dir.path(), {"road.tlm", "--grade", "road.grd", "--template", "road.tpl", "-o", "no/such/dir/x.cmd"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("corridor: no/such/dir/x.cmd: cannot be written: No such file or directory"), std::string::npos)
+    EXPECT_NE(r.err.find("corridor: no/such/dir/x.cmd: cannot create the file: No such file or directory"), std::string::npos)
         << r.err;
 }
 
@@ -127,8 +131,8 @@ TEST_F(Tool, AlignmentErrorsAreTolmsOwnMessagesWithTheLine) {
     EXPECT_EQ(r.err, "corridor: missing.tlm: cannot be read\n");
 }
 
-TEST_F(Tool, ProfileFollowsTheModelAndTheGradeLine) {
-    // A model of the plane z = 10 + 0.02 (y - 2000) + 0.01 (x - 1000), made by terrain.
+// A model GROUND of the plane z = 10 + 0.02 (y - 2000) + 0.01 (x - 1000), made by terrain.
+void build_plane(const TempDir& dir) {
     std::string points = "POINTS";
     int n = 0;
     for (int x = 980; x <= 1020; x += 10) {
@@ -139,7 +143,10 @@ TEST_F(Tool, ProfileFollowsTheModelAndTheGradeLine) {
     }
     write_file(dir / "ground.cmd", points + "\nBUILD_MODEL\n");
     ASSERT_NE(corridor_runs::build_model(dir.path(), "ground.cmd", "GROUND").find(" NORMALLY"), std::string::npos);
+}
 
+TEST_F(Tool, ProfileFollowsTheModelAndTheGradeLine) {
+    build_plane(dir);
     const auto r = run_corridor(dir.path(), {"road.tlm", "--profile", "GROUND", "--grade", "road.grd", "--csv", "p.csv"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
@@ -163,6 +170,49 @@ TEST_F(Tool, ProfileFollowsTheModelAndTheGradeLine) {
     const auto missing = run_corridor(dir.path(), {"road.tlm", "--profile", "NOMODEL"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("corridor: NOMODEL: the model cannot be opened"), std::string::npos) << missing.err;
+}
+
+TEST_F(Tool, ProfileChartsOpenInTheirReaders) {
+    build_plane(dir);
+    const std::string title = "Profile along road.tlm over GROUND, grade line road.grd";
+    for (const char* chart : {"p.svg", "p.pdf", "P.PNG"}) {
+        const auto r = run_corridor(dir.path(), {"road.tlm", "--profile", "GROUND", "--grade", "road.grd", "--csv",
+                                                 "p.csv", "--chart", chart});
+        ASSERT_EQ(r.status, 0) << chart << r.err;
+        EXPECT_TRUE(fs::exists(dir / "p.csv"));
+    }
+    EXPECT_EQ(tool_runner::run("rsvg-convert", {"p.svg", "-o", "from-svg.png"}, dir.path()).status, 0);
+    EXPECT_GT(fs::file_size(dir / "from-svg.png"), 1000u);
+
+    const auto info = tool_runner::run("pdfinfo", {"p.pdf"}, dir.path());
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_TRUE(std::regex_search(info.out, std::regex("Pages:\\s+1\n"))) << info.out;
+    EXPECT_TRUE(std::regex_search(info.out, std::regex("Page size:\\s+960 x 480 pts"))) << info.out;
+    EXPECT_NE(info.out.find("Title:           " + title + "\n"), std::string::npos) << info.out;
+    // The texts as a reader of the page finds them: title, axes, legend, station ticks 0 to 100.
+    const auto text = tool_runner::run("pdftotext", {"p.pdf", "-"}, dir.path());
+    ASSERT_EQ(text.status, 0) << text.err;
+    for (const char* word : {"Station", "Elevation", "existing ground", "grade line", "VIP", "100", "12"}) {
+        EXPECT_NE(text.out.find(word), std::string::npos) << word << "\n" << text.out;
+    }
+    EXPECT_NE(text.out.find(title), std::string::npos) << text.out;
+
+    // 960 x 480 points at 96 dots per inch.
+    const auto png = testing_support::read_bytes(dir / "P.PNG");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
+    const auto u32 = [&](std::size_t at) { return png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3]; };
+    EXPECT_EQ(u32(16), 1280);
+    EXPECT_EQ(u32(20), 640);
+
+    // The CSV and the picture are put in place together: a picture that cannot be written
+    // leaves no CSV either, and no temporary file.
+    const auto before = tool_runner::files_in(dir.path());
+    const auto r = run_corridor(dir.path(), {"road.tlm", "--profile", "GROUND", "--csv", "q.csv", "--chart",
+                                             "no/such/dir/p.svg"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("corridor: no/such/dir/p.svg: cannot create the file"), std::string::npos) << r.err;
+    EXPECT_EQ(tool_runner::files_in(dir.path()), before);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/settings_text.hpp"
+#include "toolkit/settings_text.hpp"
 #include "mkstd/standards_text.hpp"
 #include "plotdata/standards_layout.hpp"
 #include "suite/files.hpp"
@@ -58,10 +58,10 @@ class StandardsText : public testing_support::SuiteTest {};
 
 // The defaults name every field once, read without error, and give standards murvo takes.
 TEST_F(StandardsText, DefaultsNameEveryFieldOnce) {
-    const cli::SettingsText text = cli::read_settings(mkstd::default_text(), "defaults");
+    const toolkit::SettingsText text = toolkit::read_settings(mkstd::default_text(), "defaults");
     EXPECT_TRUE(text.errors.empty());
     std::map<std::string, int> named;
-    for (const cli::SettingLine& line : text.lines) ++named[line.name];
+    for (const toolkit::SettingLine& line : text.lines) ++named[line.name];
     for (const plotdata::StandardsField& f : plotdata::standards_fields()) {
         const std::string name = std::string(f.group) + "." + std::string(f.name);
         EXPECT_EQ(named[name], 1) << name;
@@ -144,8 +144,7 @@ TEST_F(StandardsText, BadTextNamesTheLineAndTheField) {
 
 TEST_F(StandardsText, FileWrittenAndReadBack) {
     const Standards s = varied();
-    std::string problem;
-    ASSERT_TRUE(mkstd::write_format_file(dir / "A.FMT", s, problem)) << problem;
+    mkstd::write_format_file(dir / "A.FMT", s);
     // Two framed records: 4 + 8 and 664 + 8 bytes.
     const std::vector<uint8_t> bytes = read_bytes(dir / "A.FMT");
     ASSERT_EQ(bytes.size(), 12u + 672u);
@@ -263,6 +262,6 @@ TEST_F(StandardsText, CommandLine) {
     EXPECT_EQ(run({"--dump"}).status, 2);
     const auto missing = run({"none.std", "e.fmt"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "mkstd: cannot read none.std\n");
-    EXPECT_EQ(run({"--dump", "none.fmt"}).err, "mkstd: cannot open none.fmt\n");
+    EXPECT_EQ(missing.err, "mkstd: none.std: cannot open the file\n");
+    EXPECT_EQ(run({"--dump", "none.fmt"}).err, "mkstd: none.fmt: cannot open the file\n");
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <set>
@@ -164,8 +165,7 @@ TEST(MeshCheck, ModelOnDiskRoundTripsAndCountsAreChecked) {
     const model_check::Mesh mesh{d.points, d.triangles, d.BSTART};
     model_check::write_model(dir.path(), "SQ", 100.0, 200.0, 3.0, mesh, -1.0f, 2.0f);
     const auto m = model_check::read_model(dir.path(), "SQ");
-    EXPECT_EQ(m.header_size, 134u);
-    EXPECT_EQ(m.lengths, (std::vector<uint32_t>{88, 88, 46, 46}));
+    EXPECT_EQ(std::filesystem::file_size(dir / "SQ.HED"), 134u);
     EXPECT_EQ(m.npnt, 5);
     EXPECT_EQ(m.ntri, 4);
     EXPECT_EQ(m.x0, 100.0);

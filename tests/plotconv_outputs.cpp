@@ -194,12 +194,7 @@ TEST_F(Plotconv, FaultsAreReportedAndLeaveNothingBehind) {
     b.draw(10, 10).end_picture().end();
     testing_support::write_bytes(dir / "BAD.MF", b.bytes());
     testing_support::write_file(dir / "BAD.pdf", "an older picture");
-    struct Case {
-        std::vector<std::string> arguments;
-        int status;
-        std::string message;  // the start of standard error
-    };
-    const Case cases[] = {
+    const std::vector<tool_runner::Fault> faults = {
         {{"BAD.MF", "--to", "pdf"}, 1,
          "plotconv: BAD.MF: at byte " + std::to_string(offset) + ": a draw before any position"},
         {{"BAD.MF", "--to", "svg"}, 1, "plotconv: BAD.MF: at byte"},
@@ -211,14 +206,7 @@ TEST_F(Plotconv, FaultsAreReportedAndLeaveNothingBehind) {
         {{"PLOT.MF", "BAD.MF", "--to", "svg"}, 2, "plotconv: give one plot file"},
         {{"PLOT.MF", "--to", "svg", "-o", "no/such/dir/x"}, 1, "plotconv: no/such/dir/x-1.svg: cannot create"},
     };
-    const auto before = files_in(dir.path());
-    for (const Case& c : cases) {
-        const auto r = run("plotconv", c.arguments, dir.path());
-        EXPECT_EQ(r.status, c.status) << c.message;
-        EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(files_in(dir.path()), before) << c.message;
-    }
+    tool_runner::expect_faults("plotconv", faults, dir.path());
     EXPECT_EQ(testing_support::read_file(dir / "BAD.pdf"), "an older picture");
 
     const auto help = run("plotconv", {"--help"}, dir.path());

@@ -96,7 +96,7 @@ TEST(QuantitiesTool, FaultsInTheInputsLeaveTheOutputsAsTheyWere) {
         const char* message;
     };
     const Case cases[] = {
-        {{"missing.xs"}, "quantities: cannot open missing.xs"},
+        {{"missing.xs"}, "quantities: missing.xs: cannot open the file"},
         {{"exist.xs", "decreasing.xs"}, "quantities: decreasing.xs: at station 50.00: the station decreases (after 100.00)"},
         {{"short.xsd"}, "quantities: short.xsd holds no header record (100 bytes)"},
         {{"short.xsd", "exist.xs"}, nullptr},  // a database is read alone: wrong use

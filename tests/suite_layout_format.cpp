@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include "suite/layout_format.hpp"
 
 namespace {
@@ -16,6 +22,42 @@ TEST(LayoutFormat, Fields) {
     EXPECT_EQ(suite::fmt_F(34.56, 5, 2), "34.56");
     EXPECT_EQ(suite::fmt_A("ABC", 5), "  ABC");
     EXPECT_EQ(suite::fmt_A("ABCDEF", 3), "ABC");
+}
+
+// Fw.d gives the digits of C's %.*f: the exact binary value correctly rounded, exact halves to
+// even, a negative value that rounds to zero keeping its sign.
+TEST(LayoutFormat, FixedFieldsRoundAsPrintf) {
+    struct Case {
+        double value;
+        int width, decimals;
+        const char* field;
+    };
+    const Case cases[] = {
+        {0.125, 6, 2, "  0.12"}, {0.375, 6, 2, "  0.38"}, {2.5, 4, 0, "   2"}, {3.5, 4, 0, "   4"},
+        {-0.001, 6, 2, " -0.00"}, {-0.0, 6, 2, " -0.00"}, {1.005, 6, 2, "  1.00"},  // 1.005 is below 1.005
+        {12.26f, 7, 1, "   12.3"}, {1e15, 19, 2, "1000000000000000.00"}, {-999.995, 8, 2, "-1000.00"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(suite::fmt_F(c.value, c.width, c.decimals), c.field) << c.value;
+    // A sweep over doubles of many magnitudes, singles, and values with exact halves, against the
+    // C library.
+    uint64_t seed = 88172645463325252ull;
+    char want[512];
+    for (int i = 0; i < 20000; ++i) {
+        seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+        double v;
+        if (i % 3 == 0) {
+            const uint64_t bits = (seed & 0x800FFFFFFFFFFFFFull) | (static_cast<uint64_t>(1023 - 60 + seed % 140) << 52);
+            std::memcpy(&v, &bits, sizeof v);
+        } else if (i % 3 == 1) {
+            v = static_cast<float>(static_cast<int64_t>(seed % 2000001) - 1000000) / 100.0f;
+        } else {
+            // Few binary digits: many exact halves of the last decimal.
+            v = std::ldexp(static_cast<double>(static_cast<int64_t>(seed % 200001) - 100000), -static_cast<int>(seed % 13));
+        }
+        const int decimals = static_cast<int>(seed >> 59) % 12;
+        const int n = std::snprintf(want, sizeof want, "%*.*f", 30, decimals, v);
+        ASSERT_EQ(suite::fmt_F(v, 30, decimals), n > 30 ? std::string(30, '*') : std::string(want)) << v;
+    }
 }
 
 TEST(LayoutFormat, Layouts) {
@@ -43,7 +85,12 @@ TEST(LayoutFormat, Layouts) {
         const auto lines = suite::apply_layout(c.layout, c.values);
         ASSERT_TRUE(lines);
         EXPECT_EQ(*lines, c.lines);
+        // Parsed once and applied twice, the same.
+        const suite::Layout layout(c.layout);
+        EXPECT_EQ(layout.apply(c.values), lines);
+        EXPECT_EQ(layout.apply(c.values), lines);
     }
+    EXPECT_FALSE(suite::Layout("(A,'unclosed)").apply(V{std::string("w")}));
     // Layouts that do not fit their values.
     EXPECT_FALSE(suite::apply_layout("(A,I4)", V{std::string("w"), 2.0}));
     EXPECT_FALSE(suite::apply_layout("(A)", V{std::string("w"), std::string("x")}));

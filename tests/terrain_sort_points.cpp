@@ -197,6 +197,35 @@ TEST(TerrainSort, ChunksMergeAsAPlainSort) {
         EXPECT_FALSE(terrain::LCHANG(points[i - 1].ANGLE, points[i - 1].RADSQ, points[i].ANGLE, points[i].RADSQ));
 }
 
+// Three chunks (512, 512 and 75 points): a place repeated in a later chunk keeps the record
+// of the earliest chunk that holds it, whichever chunks they are.
+TEST(TerrainSort, EqualKeysKeepTheEarliestChunksRecord) {
+    std::string commands = "CENTER 5000 5000 0\n";
+    char line[81];
+    for (int i = 0; i < 1099; ++i) {
+        // Chunk k (from 0) holds the points i = 512 k .. 512 k + 511.
+        if (i == 700 || i == 1050) {
+            std::snprintf(line, sizeof line, "POINTS 5300.25 4800.5 %d\n", i == 700 ? 2 : 3);
+        } else if (i == 100 || i == 1090) {
+            std::snprintf(line, sizeof line, "POINTS 4700.75 5100.5 %d\n", i == 100 ? 1 : 3);
+        } else {
+            std::snprintf(line, sizeof line, "POINTS %d %d 0\n", 5000 + 7 * (i % 37) - 120, 5000 + 9 * (i / 37) - 140);
+        }
+        commands += line;
+    }
+    InputRun run;
+    ASSERT_FALSE(run.read(commands));
+    const auto points = run.sort();
+    auto kept_at = [&points](float x, float y) {
+        std::vector<float> z;
+        for (const auto& p : points)
+            if (p.X == x && p.Y == y) z.push_back(p.Z);
+        return z;
+    };
+    EXPECT_EQ(kept_at(300.25f, -199.5f), std::vector<float>{2.0f});  // chunks 2 and 3
+    EXPECT_EQ(kept_at(-299.25f, 100.5f), std::vector<float>{1.0f});  // chunks 1 and 3
+}
+
 TEST(TerrainSort, HeapSortOrdersTheIndexOnly) {
     terrain::SortBuffer b;
     const float angles[] = {3, 1, 2, 1, 0.5f, 3, 2};

@@ -6,6 +6,8 @@
 #include <gdal.h>
 #include <ogr_srs_api.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -202,6 +204,21 @@ TEST(BadInput, IsRefusedWithNoOutput) {
          {"@/p.xyz", "--lines", "@/l.cmd"}, 1, "@/l.cmd:5: a second DEFINE_BOUNDARY: a model has one boundary"},
         {{{"p.xyz", rough}, {"l.cmd", "DEFINE_BOUNDARY 500 500\nINVERSE 600 500\nINVERSE 600 600\nCLOSE\n"}},
          {"@/p.xyz", "--lines", "@/l.cmd"}, 1, "@/p.xyz: no data point lies inside the boundary"},
+        // Names of the picture, and outputs that would replace what the run reads.
+        {{{"p.xyz", rough}}, {"@/p.xyz", "--report", "@/error.jpg"}, 2,
+         "--report @/error.jpg: the name must end in .svg, .pdf or .png"},
+        {{{"p.xyz", rough}}, {"@/p.xyz", "--report", "@/svg"}, 2, "--report @/svg: the name must end in .svg, .pdf or .png"},
+        {{{"p.xyz", rough}}, {"@/p.xyz", "--report", "@/no/such/error.svg"}, 1,
+         "@/no/such/error.svg: cannot be written: there is no directory @/no/such"},
+        {{{"p.xyz", rough}}, {"@/p.xyz", "--report", "@/p.xyz/error.svg"}, 1,
+         "@/p.xyz/error.svg: cannot be written: @/p.xyz is not a directory"},
+        // Not writable even for root: the run's work is done and then nothing is written.
+        {{{"p.xyz", rough}}, {"@/p.xyz", "--report", "/proc/error.svg"}, 1, "/proc/error.svg: cannot "},
+        {{{"p.xyz", rough}}, {"@/p.xyz", "-o", "@/e.svg", "--report", "@/e.svg"}, 2,
+         "--report and -o name the same file: @/e.svg"},
+        {{{"p.png", rough}}, {"@/p.png", "--report", "@/p.png"}, 1, "@/p.png: would replace @/p.png, which the run reads"},
+        {{{"p.xyz", rough}, {"l.cmd", "PATH 1 2 3 4 5 6\n"}}, {"@/p.xyz", "--lines", "@/l.cmd", "-o", "@/l.cmd"}, 1,
+         "@/l.cmd: would replace @/l.cmd, which the run reads"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -220,7 +237,27 @@ TEST(BadInput, IsRefusedWithNoOutput) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(read_file(dir / "out.cmd"), "old\n") << c.message;
         EXPECT_TRUE(temporaries(dir.path()).empty()) << c.message;
+        for (const auto& e : fs::directory_iterator(dir.path())) {
+            EXPECT_NE(e.path().extension(), ".svg") << c.message;
+        }
     }
+}
+
+TEST(BadInput, AnUnwritableDirectoryIsFoundBeforeTheWork) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into any directory";
+    TempDir dir;
+    write_file(dir / "p.xyz", "0 0 1\n100 0 2\n100 100 3\n0 100 4\n50 40 9\n");
+    fs::create_directory(dir / "locked");
+    fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    const ToolRun run = thin({(dir / "p.xyz").string(), "-o", (dir / "out.cmd").string(), "--report",
+                              (dir / "locked/error.svg").string()});
+    fs::permissions(dir / "locked", fs::perms::owner_all);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "thinsurvey: " + (dir / "locked/error.svg").string() + ": cannot be written: the directory " +
+                           (dir / "locked").string() + " is not writable\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(dir / "out.cmd"));
+    EXPECT_TRUE(fs::is_empty(dir / "locked"));
 }
 
 TEST(BadInput, RastersWithoutProjectedCoordinatesAreRefused) {
@@ -242,6 +279,9 @@ TEST(CommandLine, HelpAndVersion) {
     const ToolRun help = thin({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: thinsurvey INPUT -o OUTPUT.cmd", 0), 0u);
+    EXPECT_NE(help.out.find("\n      --report FILE     also draw where the error is, as SVG, PDF or PNG"), std::string::npos);
+    // --help answers whatever else the line holds.
+    EXPECT_EQ(thin({"--tolerance", "0", "--help"}).status, 0);
     const ToolRun version = thin({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "thinsurvey 1.0\n");

@@ -199,7 +199,7 @@ TEST_F(Tinconv, LandXmlFromOtherSoftwareBecomesACommandFile) {
         "</Surfaces></LandXML>\n");
     r = run("tinconv", {"surface.xml", "--to", "cmd", "--surface", "ground", "-o", "g.cmd"}, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "tinconv: surface.xml: break line 2 has no elevations (no PntList3D): left out\n");
+    EXPECT_EQ(r.err, "tinconv: warning: surface.xml: break line 2 has no elevations (no PntList3D): left out\n");
     EXPECT_EQ(testing_support::read_file(dir / "g.cmd"),
               "! Surface ground from surface.xml, by tinconv\n"
               "POINTS 0.0000 20.0000 8.0000\n"
@@ -222,12 +222,7 @@ TEST_F(Tinconv, FaultsAreReportedAndLeaveNothingBehind) {
     half.triangles = {{1, 2, 3, 0, 0, 0}};
     model_check::write_model(dir.path(), "HALF", 0, 0, 0, half);
     std::filesystem::remove(dir / "HALF.TRI");
-    struct Case {
-        std::vector<std::string> arguments;
-        int status;
-        std::string message;
-    };
-    const Case cases[] = {
+    const std::vector<tool_runner::Fault> faults = {
         {{"NOPE", "--to", "svg"}, 1, "tinconv: NOPE.HED: no such model header"},
         {{"HALF", "--to", "landxml"}, 1, "tinconv: HALF.TRI: cannot open the file that the header HALF.HED names"},
         {{"broken.xml", "--to", "cmd"}, 1, "tinconv: broken.xml: not a well-formed XML document: "},
@@ -242,14 +237,7 @@ TEST_F(Tinconv, FaultsAreReportedAndLeaveNothingBehind) {
         {{"SITE", "--to", "landxml", "--units", "cubits"}, 2, "tinconv: --units must be metric or imperial"},
         {{"bad.xml", "--to", "cmd", "-o", "bad.xml"}, 1, "tinconv: bad.xml: would replace the LandXML"},
     };
-    const auto before = files_in(dir.path());
-    for (const Case& c : cases) {
-        const auto r = run("tinconv", c.arguments, dir.path());
-        EXPECT_EQ(r.status, c.status) << c.message;
-        EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(files_in(dir.path()), before) << c.message;
-    }
+    tool_runner::expect_faults("tinconv", faults, dir.path());
     const auto help = run("tinconv", {"--help"}, dir.path());
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: tinconv MODEL --to", 0), 0u);

@@ -309,7 +309,7 @@ TEST_F(Xs2db, CommandLine) {
     const Case cases[] = {
         {{}, "no cross-section files given"},
         {{"exist.xs"}, "no database given (-o DATABASE)"},
-        {{"exist.xs", "-o"}, "-o needs a file name"},
+        {{"exist.xs", "-o"}, "option -o needs a value"},
         {{"exist.xs", "--frobnicate", "-o", "x"}, "unknown option --frobnicate"},
         {{"exist.xs", "exist.xs", "-o", "x"}, "exist.xs is given twice"},
         {{"exist.xs", "-o", "exist.xs"}, "the database exist.xs is also an input"},
@@ -318,10 +318,10 @@ TEST_F(Xs2db, CommandLine) {
     for (const Case& c : cases) {
         const auto r = run(c.args);
         EXPECT_EQ(r.status, 2) << c.error;
-        EXPECT_EQ(r.err, std::string("xs2db: ") + c.error + "\nTry 'xs2db --help'.\n");
+        EXPECT_EQ(r.err, std::string("xs2db: ") + c.error + "\nTry 'xs2db --help' for more information.\n");
     }
     const auto missing = run({"none.xs", "-o", "x"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "xs2db: cannot open none.xs\nxs2db: no database written\n");
-    EXPECT_EQ(run({"-t", "none.tpl", "exist.xs", "-o", "x"}).err, "xs2db: cannot read none.tpl\n");
+    EXPECT_EQ(missing.err, "xs2db: none.xs: cannot open the file\nxs2db: no database written\n");
+    EXPECT_EQ(run({"-t", "none.tpl", "exist.xs", "-o", "x"}).err, "xs2db: none.tpl: cannot open the file\n");
 }

@@ -1,15 +1,8 @@
 #include "thinsurvey/command_output.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "ptconv/command_lines.hpp"
-#include "thinsurvey/input_error.hpp"
 
 namespace thinsurvey {
 
@@ -62,45 +55,6 @@ std::vector<std::string> break_line_cards(const std::vector<BreakLine>& lines) {
         if (l.closed) cards.push_back("CLOSE");
     }
     return cards;
-}
-
-FileBatch::~FileBatch() {
-    for (const Pending& p : pending_) std::remove(p.temporary.c_str());
-}
-
-void FileBatch::add(const std::string& path, const std::string& text) {
-    std::string temporary = path + ".tmp-XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) throw file_error(path, std::string("cannot be written: ") + std::strerror(errno));
-    pending_.push_back({path, temporary});
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int e = errno;
-            ::close(fd);
-            throw file_error(path, std::string("cannot be written: ") + std::strerror(e));
-        }
-        done += std::size_t(n);
-    }
-    // mkstemp makes the file private; a command file is an ordinary one.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    if (::close(fd) != 0) throw file_error(path, std::string("cannot be written: ") + std::strerror(errno));
-}
-
-void FileBatch::commit() {
-    for (std::size_t i = 0; i < pending_.size(); ++i) {
-        if (std::rename(pending_[i].temporary.c_str(), pending_[i].path.c_str()) != 0) {
-            const int e = errno;
-            // Files already renamed stay; the rest are removed by the destructor.
-            pending_.erase(pending_.begin(), pending_.begin() + long(i));
-            throw file_error(pending_.front().path, std::string("cannot be written: ") + std::strerror(e));
-        }
-    }
-    pending_.clear();
 }
 
 }  // namespace thinsurvey

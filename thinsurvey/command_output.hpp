@@ -1,7 +1,6 @@
 #pragma once
 // The terrain command file the tool writes: comment cards saying what it is, the model centre,
-// the kept points, the user's break lines and boundary, BUILD_MODEL. Files appear whole or not
-// at all: each is written under a temporary name and renamed when every one is complete.
+// the kept points, the user's break lines and boundary, BUILD_MODEL.
 #include <string>
 #include <vector>
 
@@ -28,18 +27,5 @@ std::string command_file_text(const CommandFile& file);
 
 // The cards of break lines written afresh (for lines cut at a tile's edge).
 std::vector<std::string> break_line_cards(const std::vector<BreakLine>& lines);
-
-// Writes several files so that either all of them appear complete or none does.
-class FileBatch {
-public:
-    ~FileBatch();
-    void add(const std::string& path, const std::string& text);  // written now under a temporary name
-    void commit();                                                // renamed to their names
-private:
-    struct Pending {
-        std::string path, temporary;
-    };
-    std::vector<Pending> pending_;
-};
 
 }  // namespace thinsurvey

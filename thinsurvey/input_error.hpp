@@ -1,13 +1,15 @@
 #pragma once
 // The one kind of failure the tool reports: a message that names the file (and the line,
 // where there is one) and says what is wrong. The run ends with it and writes no output.
-#include <stdexcept>
 #include <string>
+
+#include "toolkit/command_line.hpp"
 
 namespace thinsurvey {
 
-struct InputError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+// A fault of the input or the output, reported as the suite's tools report theirs.
+struct InputError : toolkit::ToolError {
+    using toolkit::ToolError::ToolError;
 };
 
 // Data that make no surface (fewer than three points, or all on one line): a tile of such

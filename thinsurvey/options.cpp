@@ -1,7 +1,9 @@
 #include "thinsurvey/options.hpp"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 
 #include "thinsurvey/thinning_job.hpp"
 
@@ -50,6 +52,10 @@ std::string help_text() {
            "                        parallel; OUTPUT.tiles lists them\n"
            "      --overlap W       tiles overlap their neighbours by W units (default SIZE / 20)\n"
            "      --jobs N          thin at most N tiles at once (default: one per core)\n"
+           "      --report FILE     also draw where the error is, as SVG, PDF or PNG (by the name's\n"
+           "                        extension): each kept triangle coloured by the largest error of\n"
+           "                        the data points in it, the kept points, the break lines, the\n"
+           "                        boundary; with --tile one picture per tile (FILE_<column>_<row>)\n"
            "  -h, --help            show this help and exit\n"
            "      --version         show the version and exit\n"
            "\n"
@@ -59,58 +65,50 @@ std::string help_text() {
 }
 
 Options parse_options(const std::vector<std::string>& args) {
+    const toolkit::CommandLine line(args, {{"output", 'o', true},     {"lines", 0, true},   {"report", 0, true},
+                                           {"tolerance", 0, true},    {"max-points", 0, true},
+                                           {"tile", 0, true},         {"overlap", 0, true}, {"jobs", 0, true},
+                                           {"help", 'h', false},      {"version", 0, false}});
     Options o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
-        std::string value;
-        bool has_value = false;
-        if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) {
-            value = arg.substr(arg.find('=') + 1);
-            arg = arg.substr(0, arg.find('='));
-            has_value = true;
-        }
-        auto take = [&]() -> std::string {
-            if (has_value) return value;
-            if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
-            return args[++i];
-        };
-        if (arg == "-h" || arg == "--help") {
-            o.help = true;
-        } else if (arg == "--version") {
-            o.version = true;
-        } else if (arg == "-o" || arg == "--output") {
-            o.output = take();
-        } else if (arg == "--lines") {
-            o.lines = take();
-        } else if (arg == "--tolerance") {
-            const std::string text = take();
-            o.tolerance = number(arg, text);
-            if (!(o.tolerance > 0)) throw UsageError("--tolerance must be greater than 0, not " + text);
-        } else if (arg == "--max-points") {
-            const std::string text = take();
-            o.max_points = whole_number(arg, text);
-            if (o.max_points > model_capacity) {
-                throw UsageError("--max-points " + text + " is more than a model can hold (" +
-                                 std::to_string(model_capacity) + " points)");
-            }
-        } else if (arg == "--tile") {
-            o.tile = number(arg, take());
-            if (!(o.tile > 0)) throw UsageError("--tile must be greater than 0");
-        } else if (arg == "--overlap") {
-            o.overlap = number(arg, take());
-            if (!(o.overlap >= 0)) throw UsageError("--overlap must not be negative");
-        } else if (arg == "--jobs") {
-            o.jobs = whole_number(arg, take());
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            throw UsageError("unknown option " + arg);
-        } else if (o.input.empty()) {
-            o.input = arg;
-        } else {
-            throw UsageError("more than one input file: " + o.input + " and " + arg);
+    o.help = line.has("help");
+    o.version = line.has("version");
+    if (o.help || o.version) return o;
+    const std::vector<std::string>& files = line.positional();
+    if (files.empty()) throw UsageError("no input file");
+    if (files.size() > 1) throw UsageError("more than one input file: " + files[0] + " and " + files[1]);
+    o.input = files[0];
+    o.output = line.value("output");
+    o.lines = line.value("lines");
+    if (line.has("tolerance")) {
+        const std::string text = line.value("tolerance");
+        o.tolerance = number("--tolerance", text);
+        if (!(o.tolerance > 0)) throw UsageError("--tolerance must be greater than 0, not " + text);
+    }
+    if (line.has("max-points")) {
+        const std::string text = line.value("max-points");
+        o.max_points = whole_number("--max-points", text);
+        if (o.max_points > model_capacity) {
+            throw UsageError("--max-points " + text + " is more than a model can hold (" +
+                             std::to_string(model_capacity) + " points)");
         }
     }
-    if (o.help || o.version) return o;
-    if (o.input.empty()) throw UsageError("no input file");
+    if (line.has("tile")) {
+        o.tile = number("--tile", line.value("tile"));
+        if (!(o.tile > 0)) throw UsageError("--tile must be greater than 0");
+    }
+    if (line.has("overlap")) {
+        o.overlap = number("--overlap", line.value("overlap"));
+        if (!(o.overlap >= 0)) throw UsageError("--overlap must not be negative");
+    }
+    if (line.has("jobs")) o.jobs = whole_number("--jobs", line.value("jobs"));
+    if (line.has("report")) {
+        o.report = line.value("report");
+        std::string ext = std::filesystem::path(o.report).extension().string();
+        for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (ext.size() < 2 || !render::format_named(ext.substr(1), o.report_format)) {
+            throw UsageError("--report " + o.report + ": the name must end in .svg, .pdf or .png");
+        }
+    }
     if (o.output.empty()) throw UsageError("no output file: give -o OUTPUT.cmd");
     if (o.overlap >= 0 && o.tile == 0) throw UsageError("--overlap needs --tile");
     if (o.tile > 0 && o.overlap < 0) o.overlap = o.tile / 20;

@@ -1,17 +1,23 @@
 #pragma once
 // The command line: thinsurvey INPUT -o OUTPUT.cmd [options].
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "render/canvas.hpp"
+#include "toolkit/command_line.hpp"
 
 namespace thinsurvey {
 
 inline constexpr const char* version_text = "thinsurvey 1.0";
 
+using toolkit::UsageError;
+
 struct Options {
     std::string input;
     std::string output;
     std::string lines;       // --lines FILE
+    std::string report;      // --report FILE; empty: no picture
+    render::Format report_format = render::Format::svg;  // by the report's extension
     double tolerance = 0;    // --tolerance T; 0 when not given
     int max_points = 0;      // --max-points N; 0 when not given
     double tile = 0;         // --tile SIZE; 0: one model
@@ -19,10 +25,6 @@ struct Options {
     int jobs = 0;            // --jobs N; 0: one per core
     bool help = false;
     bool version = false;
-};
-
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
 };
 
 Options parse_options(const std::vector<std::string>& args);

@@ -14,13 +14,17 @@
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "ptconv/command_lines.hpp"
 #include "thinsurvey/command_output.hpp"
+#include "thinsurvey/error_picture.hpp"
 #include "thinsurvey/input_error.hpp"
 #include "thinsurvey/line_cards.hpp"
 #include "thinsurvey/options.hpp"
 #include "thinsurvey/survey_input.hpp"
 #include "thinsurvey/thinning_job.hpp"
+#include "toolkit/output_files.hpp"
 
 namespace thinsurvey {
 
@@ -129,6 +133,75 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+Extent extent_of(const std::vector<SurveyPoint>& points) {
+    Extent e{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (const SurveyPoint& p : points) {
+        e.xmin = std::min(e.xmin, p.x), e.xmax = std::max(e.xmax, p.x);
+        e.ymin = std::min(e.ymin, p.y), e.ymax = std::max(e.ymax, p.y);
+    }
+    return e;
+}
+
+// A name with a tile's suffix before its extension: ("out/site.svg", "_2_1") gives "out/site_2_1.svg".
+std::string tile_name(const std::string& path, const std::string& suffix) {
+    const std::filesystem::path p(path);
+    return (p.parent_path() / (p.stem().string() + suffix + p.extension().string())).string();
+}
+
+// The picture of one model's error, drawn into `file` of the output set.
+void add_picture(toolkit::OutputFiles& files, const Options& o, const std::string& file, const JobResult& r,
+                 const Extent& data, const LineSet& lines, std::vector<BreakLine> drawn_lines,
+                 std::string heading, const std::optional<Extent>& window) {
+    ErrorPicture picture;
+    picture.heading = std::move(heading);
+    picture.caption = "largest error " + fixed(r.errors.largest, 3) + " at " + fixed(r.largest_at.x, 3) + " " +
+                      fixed(r.largest_at.y, 3) + ", RMS error " + fixed(r.errors.rms, 3) + ", over " +
+                      std::to_string(r.errors.points) + " data points";
+    picture.data = data;
+    picture.window = window;
+    picture.triangles = r.triangles;
+    if (r.has_centre) picture.kept.push_back(r.centre);
+    picture.kept.insert(picture.kept.end(), r.points.begin(), r.points.end());
+    picture.largest_at = r.largest_at;
+    picture.largest = r.errors.largest;
+    picture.lines = std::move(drawn_lines);
+    if (lines.has_boundary) {
+        BreakLine b;
+        b.closed = true;
+        for (int i = 2; i <= lines.boundary.NB; ++i) {
+            b.vertices.push_back({double(lines.boundary.XB[std::size_t(i)]), double(lines.boundary.YB[std::size_t(i)]), 0});
+        }
+        picture.boundary = std::move(b);
+    }
+    try {
+        files.add(file, error_picture(o.report_format, picture));
+    } catch (const render::Error& e) {
+        throw file_error(file, e.what());
+    }
+}
+
+// A file the run will write, checked before the work: its directory must be there and
+// writable, and it must not be one of the files the run reads.
+void check_output(const std::string& path, const std::vector<std::string>& inputs) {
+    const std::filesystem::path p(path);
+    const std::filesystem::path directory = p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
+    std::error_code ec;
+    if (!std::filesystem::exists(directory, ec)) {
+        throw file_error(path, "cannot be written: there is no directory " + directory.string());
+    }
+    if (!std::filesystem::is_directory(directory, ec)) {
+        throw file_error(path, "cannot be written: " + directory.string() + " is not a directory");
+    }
+    if (::access(directory.c_str(), W_OK | X_OK) != 0) {
+        throw file_error(path, "cannot be written: the directory " + directory.string() + " is not writable");
+    }
+    for (const std::string& input : inputs) {
+        if (!input.empty() && std::filesystem::equivalent(p, input, ec)) {
+            throw file_error(path, "would replace " + input + ", which the run reads");
+        }
+    }
+}
+
 void one_model(const Options& o, const Source& source, const LineSet& lines, std::ostream& out,
                std::chrono::steady_clock::time_point start) {
     const Gathered g = gather(source, source.raster.get(), std::nullopt);
@@ -136,6 +209,7 @@ void one_model(const Options& o, const Source& source, const LineSet& lines, std
     JobSettings settings;
     settings.tolerance = o.tolerance;
     settings.max_points = o.max_points;
+    settings.keep_triangles = !o.report.empty();
     JobResult r;
     try {
         r = run_job(g.points, lines.lines, settings);
@@ -143,11 +217,15 @@ void one_model(const Options& o, const Source& source, const LineSet& lines, std
         throw file_error(source.path, e.what());
     }
     const std::string name = std::filesystem::path(source.path).filename().string();
-    FileBatch batch;
-    batch.add(o.output, command_file_text(command_file(
+    toolkit::OutputFiles files;
+    files.add(o.output, command_file_text(command_file(
                             r, {std::string(version_text) + " from " + name, result_comment(r, g.counts.points)},
                             card_texts(lines))));
-    batch.commit();
+    if (!o.report.empty()) {
+        add_picture(files, o, o.report, r, extent_of(g.points), lines, lines.lines,
+                    "Vertical error of " + name + " against " + std::to_string(r.kept()) + " kept points", std::nullopt);
+    }
+    files.commit();
 
     out << version_text << ": " << source.path << " into " << o.output << "\n";
     out << "  points read          " << right(std::to_string(g.counts.points), 10) << "\n";
@@ -164,14 +242,16 @@ void one_model(const Options& o, const Source& source, const LineSet& lines, std
     out << "  largest error        " << right(fixed(r.errors.largest, 3), 10) << "  at "
         << fixed(r.largest_at.x, 3) << " " << fixed(r.largest_at.y, 3) << "\n";
     out << "  RMS error            " << right(fixed(r.errors.rms, 3), 10) << "\n";
+    if (!o.report.empty()) out << "  picture of the error   " << o.report << "\n";
     out << "  time                 " << right(fixed(seconds_since(start), 2), 10) << " s\n";
 }
 
 struct Tile {
     int column = 0, row = 0;  // from 1, west to east and south to north
     Extent window;            // the tile with its overlap
-    std::string file, model;
+    std::string file, model, report;
     std::vector<SurveyPoint> points;  // for a point file, gathered beforehand
+    Extent data;                      // the extent of the tile's data
     int64_t read = 0;
     std::optional<JobResult> result;
     std::string skipped;  // why no command file was made
@@ -186,11 +266,7 @@ void tiled(const Options& o, const Source& source, const LineSet& lines, std::os
     if (source.points_file) {
         all = gather(source, nullptr, std::nullopt);
         if (all.points.empty()) no_points(source, all);
-        full = {INFINITY, INFINITY, -INFINITY, -INFINITY};
-        for (const SurveyPoint& p : all.points) {
-            full.xmin = std::min(full.xmin, p.x), full.xmax = std::max(full.xmax, p.x);
-            full.ymin = std::min(full.ymin, p.y), full.ymax = std::max(full.ymax, p.y);
-        }
+        full = extent_of(all.points);
     } else {
         full = source.raster->extent();
     }
@@ -222,7 +298,8 @@ void tiled(const Options& o, const Source& source, const LineSet& lines, std::os
             const double x0 = full.xmin + (c - 1) * o.tile, y0 = full.ymin + (r - 1) * o.tile;
             t.window = {x0 - o.overlap, y0 - o.overlap, x0 + o.tile + o.overlap, y0 + o.tile + o.overlap};
             const std::string suffix = "_" + std::to_string(c) + "_" + std::to_string(r);
-            t.file = (output.parent_path() / (output.stem().string() + suffix + output.extension().string())).string();
+            t.file = tile_name(o.output, suffix);
+            if (!o.report.empty()) t.report = tile_name(o.report, suffix);
             t.model = stem + suffix;
             tiles.push_back(std::move(t));
         }
@@ -247,6 +324,7 @@ void tiled(const Options& o, const Source& source, const LineSet& lines, std::os
     JobSettings settings;
     settings.tolerance = o.tolerance;
     settings.max_points = o.max_points;
+    settings.keep_triangles = !o.report.empty();
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const int workers = std::max(1, std::min(int(tiles.size()), o.jobs > 0 ? o.jobs : int(cores)));
     std::atomic<std::size_t> next{0};
@@ -268,6 +346,7 @@ void tiled(const Options& o, const Source& source, const LineSet& lines, std::os
                     continue;
                 }
                 t.result = run_job(points, clip_lines(lines.lines, t.window), settings);
+                t.data = extent_of(points);
             } catch (const NoSurface& e) {
                 t.skipped = e.what();
             } catch (const InputError& e) {
@@ -287,7 +366,7 @@ void tiled(const Options& o, const Source& source, const LineSet& lines, std::os
             throw file_error(source.path, "tile " + std::to_string(t.column) + " " + std::to_string(t.row) + ": " + t.error);
         }
     }
-    FileBatch batch;
+    toolkit::OutputFiles batch;
     std::ostringstream manifest;
     manifest << "# " << version_text << " tiles of " << source.path << " (" << fixed(o.tile, 3) << " units, overlap "
              << fixed(o.overlap, 3) << "): command file, model name, west south east north, points, largest error, RMS\n";
@@ -306,6 +385,13 @@ void tiled(const Options& o, const Source& source, const LineSet& lines, std::os
                                    " " + fixed(t.window.ymax, 3),
                                result_comment(r, t.read)},
                               cards)));
+        if (!t.report.empty()) {
+            add_picture(batch, o, t.report, r, t.data, lines, clip_lines(lines.lines, t.window),
+                        "Vertical error of " + std::filesystem::path(source.path).filename().string() + ", tile " +
+                            std::to_string(t.column) + " " + std::to_string(t.row) + " (model " + t.model + "), against " +
+                            std::to_string(r.kept()) + " kept points",
+                        t.window);
+        }
         manifest << t.file << " " << t.model << " " << fixed(t.window.xmin, 3) << " " << fixed(t.window.ymin, 3) << " "
                  << fixed(t.window.xmax, 3) << " " << fixed(t.window.ymax, 3) << " " << r.model_points() << " "
                  << fixed(r.errors.largest, 3) << " " << fixed(r.errors.rms, 3) << "\n";
@@ -332,6 +418,7 @@ void tiled(const Options& o, const Source& source, const LineSet& lines, std::os
             << left(t.model, 12) << right(std::to_string(t.read), 8) << right(std::to_string(r.kept()), 9)
             << right(fixed(r.errors.largest, 3), 11) << right(fixed(r.errors.rms, 3), 10) << "\n";
     }
+    if (!o.report.empty()) out << "  pictures of the error: " << tile_name(o.report, "_<column>_<row>") << "\n";
     out << "  time " << fixed(seconds_since(start), 2) << " s, " << workers << " tile" << (workers == 1 ? "" : "s")
         << " at a time\n";
 }
@@ -351,11 +438,19 @@ int run_thinsurvey(const std::vector<std::string>& args, std::ostream& out, std:
             out << version_text << "\n";
             return 0;
         }
-        // A missing directory is found now rather than after the work.
-        const std::filesystem::path directory = std::filesystem::path(o.output).parent_path();
-        if (!directory.empty() && !std::filesystem::is_directory(directory)) {
-            throw file_error(o.output, "cannot be written: there is no directory " + directory.string());
+        if (!o.report.empty()) {
+            const auto where = [](const std::string& path) {
+                std::error_code ec;
+                const std::filesystem::path p = std::filesystem::weakly_canonical(path, ec);
+                return ec ? std::filesystem::path(path).lexically_normal() : p;
+            };
+            if (where(o.report) == where(o.output)) {
+                throw UsageError("--report and -o name the same file: " + o.report);
+            }
         }
+        // A missing or unwritable directory is found now rather than after the work.
+        check_output(o.output, {o.input, o.lines});
+        if (!o.report.empty()) check_output(o.report, {o.input, o.lines});
         LineSet lines;
         if (!o.lines.empty()) lines = read_lines(o.lines);
         Source source;
@@ -379,7 +474,7 @@ int run_thinsurvey(const std::vector<std::string>& args, std::ostream& out, std:
     } catch (const UsageError& e) {
         err << "thinsurvey: " << e.what() << "\nTry 'thinsurvey --help' for more information.\n";
         return 2;
-    } catch (const InputError& e) {
+    } catch (const toolkit::ToolError& e) {
         err << "thinsurvey: " << e.what() << "\n";
         return 1;
     } catch (const std::bad_alloc&) {

@@ -1,5 +1,6 @@
 #include "thinsurvey/surface_checks.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace thinsurvey {
@@ -110,8 +111,10 @@ private:
 
 }  // namespace
 
-ErrorSummary measure_errors(const Triangulation& tri, const std::vector<Sample>& samples) {
+ErrorSummary measure_errors(const Triangulation& tri, const std::vector<Sample>& samples,
+                            std::vector<double>* largest_in) {
     ErrorSummary s;
+    if (largest_in) largest_in->assign(std::size_t(tri.triangle_slots()), -1.0);
     double sum = 0;
     int hint = tri.any_triangle();
     for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -122,7 +125,10 @@ ErrorSummary measure_errors(const Triangulation& tri, const std::vector<Sample>&
         } else if (at.kind == Triangulation::Location::inside) {
             e = std::fabs(samples[i].z - plane_z(tri, at.triangle, samples[i].plan));
         }
-        if (at.triangle >= 0) hint = at.triangle;
+        if (at.triangle >= 0) {
+            hint = at.triangle;
+            if (largest_in) (*largest_in)[std::size_t(at.triangle)] = std::max((*largest_in)[std::size_t(at.triangle)], e);
+        }
         ++s.points;
         sum += e * e;
         if (e > s.largest || s.largest_at < 0) {

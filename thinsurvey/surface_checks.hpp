@@ -17,8 +17,11 @@ struct ErrorSummary {
 };
 
 // The error of every sample against the triangulation (a sample outside it counts as off by
-// nothing: none is, since the triangulation spans the data).
-ErrorSummary measure_errors(const Triangulation& tri, const std::vector<Sample>& samples);
+// nothing: none is, since the triangulation spans the data). `largest_in`, when given,
+// receives for every triangle slot the largest error of the samples in that triangle, -1 for
+// a triangle that holds none.
+ErrorSummary measure_errors(const Triangulation& tri, const std::vector<Sample>& samples,
+                            std::vector<double>* largest_in = nullptr);
 
 // The edges of `tri` that the segments between consecutive positions of each line cross
 // (closed lines also from the last to the first). Every position must be a vertex of `tri`.

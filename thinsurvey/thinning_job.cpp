@@ -207,7 +207,19 @@ JobResult run_job(const std::vector<SurveyPoint>& points, const std::vector<Brea
     result.crossings = fit.crossings;
     result.reserve = crossing_room * fit.crossings;
 
-    result.errors = measure_errors(tri, samples);
+    std::vector<double> largest_in;
+    result.errors = measure_errors(tri, samples, settings.keep_triangles ? &largest_in : nullptr);
+    if (settings.keep_triangles) {
+        for (int t : tri.live_triangles()) {
+            ErrorTriangle e;
+            for (std::size_t i = 0; i < 3; ++i) {
+                const Vertex& v = tri.vertex(tri.triangle(t).v[i]);
+                e.corners[i] = frame.absolute(v.plan, v.z);
+            }
+            e.largest = largest_in[std::size_t(t)];
+            result.triangles.push_back(e);
+        }
+    }
     if (result.errors.largest_at >= 0) {
         const Sample& s = samples[std::size_t(result.errors.largest_at)];
         result.largest_at = frame.absolute(s.plan, s.z);

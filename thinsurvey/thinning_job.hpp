@@ -2,6 +2,7 @@
 // One model's worth of thinning: the survey points and break lines of one command file (the
 // whole survey, or one tile), thinned to the limit, with the model centre chosen and room
 // left for the points terrain adds where break lines cross triangle edges.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +26,14 @@ inline constexpr double separation_units = 1.01;
 struct JobSettings {
     double tolerance = 0;            // 0: no tolerance
     int max_points = model_capacity; // every point the model will hold
+    bool keep_triangles = false;     // fill JobResult::triangles (for the error picture)
+};
+
+// A triangle of the kept points' triangulation, absolute, with the largest error of the data
+// points inside it (-1: it holds none).
+struct ErrorTriangle {
+    std::array<SurveyPoint, 3> corners;
+    double largest = -1;
 };
 
 struct JobResult {
@@ -40,6 +49,7 @@ struct JobResult {
     ErrorSummary errors;
     SurveyPoint largest_at;
     int limit = 0;
+    std::vector<ErrorTriangle> triangles;  // when asked for
     int kept() const { return int(points.size()) + (has_centre ? 1 : 0); }
     int model_points() const { return kept() + line_vertices; }
 };

@@ -1,7 +1,10 @@
 #include "tin/tin_model.hpp"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "suite/environment.hpp"
 #include "suite/files.hpp"
@@ -15,6 +18,7 @@ namespace {
 constexpr int ENVIRONMENT_UNIT = 14;
 constexpr int TRIANGLE_UNIT = 1;
 constexpr int POINT_UNIT = 2;
+constexpr int HEADER_UNIT = 3;
 
 bool ends_with_hed(const std::string& s) {
     if (s.size() < 4) return false;
@@ -45,14 +49,19 @@ private:
 };
 
 // The model routines report through the suite's console (keyboard 5, screen 6); the tool
-// keeps that off its output.
+// keeps that off its output, and leaves the console writing to standard output again.
 class QuietConsole {
 public:
     QuietConsole() {
         suite::attach_console(5, 6);
         suite::redirect_console("", &screen_);
     }
-    ~QuietConsole() { suite::attach_console(5, 6); }
+    ~QuietConsole() {
+        suite::attach_console(5, 6);
+        suite::redirect_console("", nullptr);
+    }
+    QuietConsole(const QuietConsole&) = delete;
+    QuietConsole& operator=(const QuietConsole&) = delete;
 
 private:
     std::string screen_;
@@ -61,51 +70,7 @@ private:
 void close_model() {
     suite::FLCLOS(POINT_UNIT, "", false);
     suite::FLCLOS(TRIANGLE_UNIT, "", false);
-}
-
-TinModel read_open_model(const std::string& shown, const std::string& name) {
-    const model::TMHEAD& h = model::model_header();
-    const model::TMFNAM& names = model::model_file_names();
-    const std::string pnt = suite::trim(names.PNTNAM), tri = suite::trim(names.TRINAM);
-    if (h.NPNT < 1) throw ModelError(shown + ": the header counts no points");
-    if (h.NTRI < 1) throw ModelError(shown + ": the model has no triangles");
-    const int point_records = suite::direct_record_count(h.PNTHDL);
-    if (point_records < h.NPNT) {
-        throw ModelError(pnt + ": holds " + std::to_string(point_records) + " points, the header " +
-                         shown + " counts " + std::to_string(h.NPNT));
-    }
-    const int triangle_records = suite::direct_record_count(h.TRIHDL);
-    if (triangle_records < h.NTRI) {
-        throw ModelError(tri + ": holds " + std::to_string(triangle_records) + " triangles, the header " +
-                         shown + " counts " + std::to_string(h.NTRI));
-    }
-    if (!std::isfinite(h.X0) || !std::isfinite(h.Y0) || !std::isfinite(h.Z0)) {
-        throw ModelError(shown + ": the model centre is not a number");
-    }
-    TinModel m;
-    m.name = name;
-    m.header = h;
-    m.points.resize(static_cast<std::size_t>(h.NPNT));
-    for (int n = 1; n <= h.NPNT; ++n) {
-        model::PointRecord& p = m.points[static_cast<std::size_t>(n - 1)];
-        model::GETPNT(n, p);
-        if (!std::isfinite(p.X) || !std::isfinite(p.Y) || !std::isfinite(p.Z)) {
-            throw ModelError(pnt + ": point " + std::to_string(n) + " has a coordinate that is not a number");
-        }
-    }
-    m.triangles.resize(static_cast<std::size_t>(h.NTRI));
-    for (int n = 1; n <= h.NTRI; ++n) {
-        model::TriangleRecord& t = m.triangles[static_cast<std::size_t>(n - 1)];
-        model::GETTRI(n, t);
-        for (int v : {t.V1, t.V2, t.V3}) {
-            if (v < 1 || v > h.NPNT) {
-                throw ModelError(tri + ": triangle " + std::to_string(n) + " names point " +
-                                 std::to_string(v) + ", beyond the model's " + std::to_string(h.NPNT) +
-                                 " points");
-            }
-        }
-    }
-    return m;
+    suite::FLCLOS(HEADER_UNIT, "", false);
 }
 
 // The model reader refused the model: why, in the tool's words.
@@ -119,6 +84,8 @@ TinModel read_open_model(const std::string& shown, const std::string& name) {
         return std::to_string(ec ? 0 : bytes / length);
     };
     switch (model::model_refusal()) {
+        case model::ModelRefusal::no_header:
+            throw ModelError(shown + ": the model header cannot be read");
         case model::ModelRefusal::damaged_header:
             throw ModelError(shown + ": the model header is damaged or cut short");
         case model::ModelRefusal::impossible_counts:
@@ -136,21 +103,48 @@ TinModel read_open_model(const std::string& shown, const std::string& name) {
     }
 }
 
-}  // namespace
-
-std::string model_name(const std::string& model) {
-    std::string base = std::filesystem::path(model).filename().string();
-    if (ends_with_hed(base)) base.resize(base.size() - 4);
-    return base;
+// A file the header names, opened as it is: whatever the header counts, so that a copy that
+// disagrees with it can still be examined.
+void open_named_file(int unit, const std::string& name, int record_length, const std::string& shown) {
+    if (suite::DAOPEN(unit, name, record_length, false)) {
+        suite::FLCLOS(unit, name, false);
+        throw ModelError(name + ": cannot open the file that the header " + shown + " names");
+    }
 }
 
-TinModel read_model(const std::string& model) {
+std::uintmax_t file_size(int unit) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(suite::file_path(unit), ec);
+    return ec ? 0 : size;
+}
+
+// The header and records of the model whose files are open on POINT_UNIT and TRIANGLE_UNIT.
+void read_open_files(ModelFiles& m) {
+    const model::TMHEAD& h = model::model_header();
+    m.header = h;
+    m.names = model::model_file_names();
+    m.point_bytes = file_size(POINT_UNIT);
+    m.triangle_bytes = file_size(TRIANGLE_UNIT);
+    const int points = std::clamp<int>(h.NPNT, 0, m.point_records());
+    m.points.resize(static_cast<std::size_t>(points));
+    for (int n = 1; n <= points; ++n) model::GETPNT(n, m.points[static_cast<std::size_t>(n - 1)]);
+    const int triangles = std::clamp<int>(h.NTRI, 0, m.triangle_records());
+    m.triangles.resize(static_cast<std::size_t>(triangles));
+    for (int n = 1; n <= triangles; ++n) model::GETTRI(n, m.triangles[static_cast<std::size_t>(n - 1)]);
+}
+
+// Runs `read` on model MODEL (as read_model takes it) in the directory it lies in, with the
+// console quiet and the logical names of the environment file loaded; every file of the model
+// is closed after.
+ModelFiles in_model_directory(const std::string& model,
+                              const std::function<void(const std::string& name, ModelFiles&)>& read) {
     std::string typed = model;
     if (ends_with_hed(typed)) typed.resize(typed.size() - 4);
     const std::filesystem::path path(typed);
-    const std::string name = path.filename().string();
-    if (name.empty()) throw ModelError(model + ": not a model name");
-    const std::string shown = suite::MKPATH(typed, "HED");
+    ModelFiles m;
+    m.name = path.filename().string();
+    if (m.name.empty()) throw ModelError(model + ": not a model name");
+    m.header_file = suite::MKPATH(typed, "HED");
 
     InDirectory in(path.parent_path());
     QuietConsole quiet;
@@ -160,21 +154,100 @@ TinModel read_model(const std::string& model) {
     } catch (const suite::ProgramStop&) {
         suite::reset_environment();
     }
-    if (!suite::FLTHER(suite::MKPATH(name, "HED")).exists) {
-        throw ModelError(shown + ": no such model header");
+    if (!suite::FLTHER(suite::MKPATH(m.name, "HED")).exists) {
+        throw ModelError(m.header_file + ": no such model header");
     }
     try {
-        if (model::OPNDTM(TRIANGLE_UNIT, POINT_UNIT, name)) refused(shown);
-        TinModel m = read_open_model(shown, name);
+        read(m.name, m);
         close_model();
         return m;
     } catch (const suite::ProgramStop&) {
         close_model();
-        throw ModelError(shown + ": the model header is damaged or cut short");
+        throw ModelError(m.header_file + ": the model header is damaged or cut short");
     } catch (...) {
         close_model();
         throw;
     }
+}
+
+// What keeps a model that the model reader took from being drawn or exchanged; the first fault
+// is a ModelError.
+void require_usable(const ModelFiles& f) {
+    const model::TMHEAD& h = f.header;
+    const std::string& shown = f.header_file;
+    const std::string pnt = suite::trim(f.names.PNTNAM), tri = suite::trim(f.names.TRINAM);
+    if (h.NPNT < 1) throw ModelError(shown + ": the header counts no points");
+    if (h.NTRI < 1) throw ModelError(shown + ": the model has no triangles");
+    if (!std::isfinite(h.X0) || !std::isfinite(h.Y0) || !std::isfinite(h.Z0)) {
+        throw ModelError(shown + ": the model centre is not a number");
+    }
+    for (std::size_t i = 0; i < f.points.size(); ++i) {
+        const model::PointRecord& p = f.points[i];
+        if (!std::isfinite(p.X) || !std::isfinite(p.Y) || !std::isfinite(p.Z)) {
+            throw ModelError(pnt + ": point " + std::to_string(i + 1) + " has a coordinate that is not a number");
+        }
+    }
+    for (std::size_t i = 0; i < f.triangles.size(); ++i) {
+        const model::TriangleRecord& t = f.triangles[i];
+        for (int v : {t.V1, t.V2, t.V3}) {
+            if (v < 1 || v > h.NPNT) {
+                throw ModelError(tri + ": triangle " + std::to_string(i + 1) + " names point " +
+                                 std::to_string(v) + ", beyond the model's " + std::to_string(h.NPNT) +
+                                 " points");
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::string model_name(const std::string& model) {
+    std::string base = std::filesystem::path(model).filename().string();
+    if (ends_with_hed(base)) base.resize(base.size() - 4);
+    return base;
+}
+
+int ModelFiles::point_records() const {
+    return static_cast<int>(std::min<std::uintmax_t>(point_bytes / model::point_record_length, INT_MAX));
+}
+
+int ModelFiles::triangle_records() const {
+    return static_cast<int>(std::min<std::uintmax_t>(triangle_bytes / model::triangle_record_length, INT_MAX));
+}
+
+ModelFiles read_model_files(const std::string& model) {
+    return in_model_directory(model, [](const std::string& name, ModelFiles& m) {
+        if (model::GETMHF(HEADER_UNIT, name)) refused(m.header_file);
+        model::TMHEAD& h = model::model_header();
+        h.PNTHDL = POINT_UNIT;
+        h.TRIHDL = TRIANGLE_UNIT;
+        const model::TMFNAM& names = model::model_file_names();
+        open_named_file(POINT_UNIT, suite::trim(names.PNTNAM), model::point_record_length, m.header_file);
+        open_named_file(TRIANGLE_UNIT, suite::trim(names.TRINAM), model::triangle_record_length, m.header_file);
+        read_open_files(m);
+    });
+}
+
+model::MeshModel mesh_model(const ModelFiles& files) {
+    model::MeshModel m{files.header.NPNT, files.header.NTRI, files.header.BSTART, files.points, files.triangles};
+    m.points.resize(static_cast<std::size_t>(files.point_records()));
+    m.triangles.resize(static_cast<std::size_t>(files.triangle_records()));
+    return m;
+}
+
+TinModel read_model(const std::string& model) {
+    // The model reader refuses a header whose counts disagree with the files.
+    ModelFiles files = in_model_directory(model, [](const std::string& name, ModelFiles& m) {
+        if (model::OPNDTM(TRIANGLE_UNIT, POINT_UNIT, name)) refused(m.header_file);
+        read_open_files(m);
+    });
+    require_usable(files);
+    TinModel m;
+    m.name = files.name;
+    m.header = files.header;
+    m.points = std::move(files.points);
+    m.triangles = std::move(files.triangles);
+    return m;
 }
 
 }  // namespace tin

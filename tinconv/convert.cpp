@@ -2,9 +2,9 @@
 
 #include <ctime>
 #include <filesystem>
-#include <iostream>
 
 #include "render/canvas.hpp"
+#include "toolkit/messages.hpp"
 #include "toolkit/output_files.hpp"
 
 namespace tinconv {
@@ -103,7 +103,7 @@ void run(const std::vector<std::string>& arguments) {
             throw toolkit::ToolError(output.string() + ": would replace the LandXML document it is made from");
         }
         const Surface s = read_landxml(input, line.value("surface"));
-        for (const std::string& w : s.warnings) std::cerr << "tinconv: " << input << ": " << w << "\n";
+        for (const std::string& w : s.warnings) toolkit::warning(INFO.name, input + ": " + w);
         contents = command_file(s, std::filesystem::path(input).filename().string());
     } else {
         tin::TinModel m;

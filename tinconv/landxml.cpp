@@ -11,6 +11,7 @@
 
 #include "tin/geometry.hpp"
 #include "tinconv/convert.hpp"
+#include "toolkit/messages.hpp"
 
 namespace tinconv {
 
@@ -134,7 +135,7 @@ Surface read_landxml(const std::string& file, const std::string& wanted) {
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_file(file.c_str());
     if (parsed.status == pugi::status_file_not_found || parsed.status == pugi::status_io_error) {
-        throw toolkit::ToolError(file + ": cannot open the file");
+        throw toolkit::ToolError(toolkit::cannot_open(file));
     }
     if (!parsed) {
         throw toolkit::ToolError(file + ": not a well-formed XML document: " + parsed.description() +

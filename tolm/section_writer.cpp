@@ -23,10 +23,17 @@ double shown(float value) {
     return std::fabs(v) < 0.005 ? 0.0 : v;
 }
 
-void write_layout(const char* layout, const std::vector<suite::LayoutValue>& values) {
-    const auto lines = suite::apply_layout(layout, values);
-    if (!lines) return;
-    for (const std::string& line : *lines) suite::write_line(units().cross_section, line);
+// The two line layouts of a section, parsed once.
+const suite::Layout header_line("(A,7F10.2)");
+const suite::Layout continuation_line("('*',17X,6F10.2)");
+
+// The values of one line and the text it makes, kept from line to line for their storage.
+std::vector<suite::LayoutValue> line_values;
+std::vector<std::string> line_text;
+
+void write_layout(const suite::Layout& layout, const std::vector<suite::LayoutValue>& values) {
+    if (!layout.apply(values, line_text)) return;
+    for (const std::string& line : line_text) suite::write_line(units().cross_section, line);
 }
 
 }  // namespace
@@ -34,7 +41,10 @@ void write_layout(const char* layout, const std::vector<suite::LayoutValue>& val
 void WRTSEC() {
     const XSPNTS& s = section_points();
     const std::string label = alignment().finish ? "FINISH  " : "EXIST   ";
-    std::vector<suite::LayoutValue> values{label, shown(section_line().station)};
+    std::vector<suite::LayoutValue>& values = line_values;
+    values.clear();
+    values.emplace_back(label);
+    values.emplace_back(shown(section_line().station));
     const int count = s.count;
     int i = 0;
     auto add_pairs = [&](int up_to) {
@@ -44,11 +54,11 @@ void WRTSEC() {
         }
     };
     add_pairs(std::min(pairs_per_line, count));
-    write_layout("(A,7F10.2)", values);
+    write_layout(header_line, values);
     while (i < count) {
         values.clear();
         add_pairs(std::min(i + pairs_per_line, count));
-        write_layout("('*',17X,6F10.2)", values);
+        write_layout(continuation_line, values);
     }
 }
 

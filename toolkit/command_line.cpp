@@ -5,6 +5,8 @@
 #include <exception>
 #include <iostream>
 
+#include "toolkit/messages.hpp"
+
 namespace toolkit {
 
 CommandLine::CommandLine(const std::vector<std::string>& arguments,
@@ -68,6 +70,17 @@ double CommandLine::number(const std::string& name, double fallback) const {
     return v;
 }
 
+namespace {
+
+// Standard output taken whole: a status 1 with its message when it could not be written.
+int flushed(const char* tool) {
+    if (std::cout.flush()) return 0;
+    error(tool, "cannot write to standard output");
+    return 1;
+}
+
+}  // namespace
+
 int run_tool(const ToolInfo& info, int argc, char** argv,
              const std::function<void(const std::vector<std::string>&)>& body) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -75,22 +88,26 @@ int run_tool(const ToolInfo& info, int argc, char** argv,
         if (a == "--") break;
         if (a == "--help" || a == "-h") {
             std::cout << "Usage: " << info.summary << "\n" << info.help;
-            return 0;
+            return flushed(info.name);
         }
         if (a == "--version") {
-            std::cout << info.name << " (earthwork design suite) " << SUITE_VERSION << "\n";
-            return 0;
+            std::cout << version_line(info.name) << "\n";
+            return flushed(info.name);
         }
     }
     try {
         body(arguments);
-        return 0;
+        return flushed(info.name);
     } catch (const UsageError& e) {
-        std::cerr << info.name << ": " << e.what() << "\nTry '" << info.name
-                  << " --help' for more information.\n";
+        error(info.name, e.what());
+        std::cerr << "Try '" << info.name << " --help' for more information.\n";
         return 2;
+    } catch (const Refusal& e) {
+        for (const std::string& fault : e.faults) error(info.name, fault);
+        error(info.name, e.what());
+        return 1;
     } catch (const std::exception& e) {
-        std::cerr << info.name << ": " << e.what() << "\n";
+        error(info.name, e.what());
         return 1;
     }
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace toolkit {
@@ -17,6 +18,14 @@ struct UsageError : std::runtime_error {
 // A fault of the input or the output: exit status 1. The text names the file.
 struct ToolError : std::runtime_error {
     using std::runtime_error::runtime_error;
+};
+
+// Faults found all together (every bad line of a text), reported one a line and then what was
+// therefore not written ("no database written"): exit status 1.
+struct Refusal : ToolError {
+    Refusal(std::vector<std::string> faults, const std::string& not_written)
+        : ToolError(not_written), faults(std::move(faults)) {}
+    std::vector<std::string> faults;
 };
 
 struct OptionSpec {
@@ -47,9 +56,10 @@ struct ToolInfo {
     const char* help;     // the rest of --help
 };
 
-// Runs a tool's body: --help and --version are answered on standard output; a UsageError is
-// reported on standard error with a pointer to --help (status 2), a ToolError or any other
-// exception as "<tool>: <message>" (status 1).
+// Runs a tool's body: --help and --version (anywhere before "--") are answered on standard
+// output; a UsageError is reported on standard error with a pointer to --help (status 2), a
+// Refusal as its faults and then what was not written, a ToolError or any other exception as
+// "<tool>: <message>" (status 1). Standard output that cannot be written is a fault (status 1).
 int run_tool(const ToolInfo& info, int argc, char** argv,
              const std::function<void(const std::vector<std::string>&)>& body);
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "toolkit/command_line.hpp"
+#include "toolkit/messages.hpp"
 
 namespace toolkit {
 
@@ -25,7 +26,7 @@ OutputFiles::~OutputFiles() {
     }
 }
 
-void OutputFiles::add(const std::filesystem::path& path, std::string_view contents) {
+int OutputFiles::create_temporary(const std::filesystem::path& path) {
     const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
     std::string pattern = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
@@ -35,6 +36,17 @@ void OutputFiles::add(const std::filesystem::path& path, std::string_view conten
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
+    return fd;
+}
+
+void OutputFiles::drop_last() {
+    std::error_code ec;
+    std::filesystem::remove(pending_.back().temporary, ec);
+    pending_.pop_back();
+}
+
+void OutputFiles::add(const std::filesystem::path& path, std::string_view contents) {
+    const int fd = create_temporary(path);
     std::size_t done = 0;
     while (done < contents.size()) {
         const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
@@ -42,12 +54,25 @@ void OutputFiles::add(const std::filesystem::path& path, std::string_view conten
         if (n <= 0) {
             const std::string why = system_error_text();
             ::close(fd);
-            throw ToolError(path.string() + ": cannot write the file: " + why);
+            throw ToolError(cannot_write(path, why));
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::close(fd) != 0) {
-        throw ToolError(path.string() + ": cannot write the file: " + system_error_text());
+    if (::close(fd) != 0) throw ToolError(cannot_write(path, system_error_text()));
+}
+
+void OutputFiles::add(const std::filesystem::path& path, const Writer& write) {
+    ::close(create_temporary(path));
+    bool written = false;
+    try {
+        written = write(pending_.back().temporary);
+    } catch (...) {
+        drop_last();
+        throw;
+    }
+    if (!written) {
+        drop_last();
+        throw ToolError(cannot_write(path));
     }
 }
 
@@ -56,7 +81,7 @@ void OutputFiles::commit() {
         if (std::rename(pending_[i].temporary.c_str(), pending_[i].final.c_str()) != 0) {
             const std::string why = system_error_text();
             pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(i));
-            throw ToolError(pending_.front().final.string() + ": cannot write the file: " + why);
+            throw ToolError(cannot_write(pending_.front().final, why));
         }
     }
     pending_.clear();

@@ -88,7 +88,7 @@ plot() {
 
 profile() {
     step "corridor: the existing-ground profile along the road's centreline through SITE"
-    run corridor_profile 2 "$bin/corridor" road_finish.tlm --profile SITE --csv profile.csv
+    run corridor_profile 2 "$bin/corridor" road_finish.tlm --profile SITE --csv profile.csv --chart profile.pdf
     head -3 profile.csv
 }
 
@@ -112,8 +112,9 @@ earthwork() {
 }
 
 thin_grid() {
-    step "thinsurvey: the whole Jacksboro elevation grid thinned to 8,000 points, then built by terrain"
-    run thinsurvey 6 "$bin/thinsurvey" "$root/data/grids/jacksboro.asc" --max-points 8000 -o jacksboro.cmd
+    step "thinsurvey: the whole Jacksboro elevation grid thinned to 8,000 points with a picture of the error, then built by terrain"
+    run thinsurvey 7 "$bin/thinsurvey" "$root/data/grids/jacksboro.asc" --max-points 8000 -o jacksboro.cmd \
+        --report jacksboro.svg
     printf '%s\n' jacksboro.cmd n JACKSBORO | run terrain_jacksboro 1 "$bin/terrain"
 }
 
@@ -144,9 +145,11 @@ line "control.pts topo*.pts" "the survey: $points points"
 [ -f road.xsd.txt ] && line "road.xsd" "cross-section database: $(count '^\[record' road.xsd.txt) sections, stations $(sed -n 's/^first_station = //p' road.xsd.txt) to $(sed -n 's/^last_station = //p' road.xsd.txt)"
 [ -f road.fmt.txt ] && line "road.fmt" "drawing standards: $(count ' = ' road.fmt.txt) fields"
 [ -f profile.csv ] && line "profile.csv" "ground profile along the centreline: $(( $(wc -l < profile.csv) - 1 )) stations"
+[ -f profile.pdf ] && line "profile.pdf" "the same profile as a picture"
 [ -f road.pdf ] && line "road.pdf" "the sheets as PDF: $(ls road*.svg | wc -l) pages (and road*.svg)"
 [ -f SITE.png ] && line "SITE.png SITE.xml" "SITE as a picture with 10 m contours, and as LandXML"
 [ -f jacksboro.cmd ] && line "jacksboro.cmd" "the grid thinned: $(count -E '^(POINTS|\*) ' jacksboro.cmd) points; model JACKSBORO"
+[ -f jacksboro.svg ] && line "jacksboro.svg" "where the thinned model is off the grid, and by how much"
 by() { awk -v what="$1" '$1 == "by" && $2 == what { print "cut " $3 ", fill " $4 }' surfaces.txt; }
 [ -f quantities.txt ] && line "quantities.txt .csv .svg" "earthwork by the database's sections: $(( $(wc -l < quantities.csv) - 1 )) stations, $(sed -n 's/^   volume *\([0-9.]*\) *\([0-9.]*\)$/cut \1, fill \2/p' quantities.txt)"
 [ -f surfaces.txt ] && line "surfaces.txt" "the road's strip: by sections $(by sections), by the surfaces SITE and ROAD $(by surfaces)"

@@ -1,12 +1,14 @@
 #include "xs2db/database_file.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <sstream>
 
-#include "cli/tool.hpp"
 #include "plotdata/database_file.hpp"
+#include "toolkit/command_line.hpp"
+#include "toolkit/input_files.hpp"
+#include "toolkit/output_files.hpp"
+#include "toolkit/settings_text.hpp"
 
 namespace xs2db {
 
@@ -37,7 +39,7 @@ void put_ground(const GroundSection& g, SectionRecord& r) {
 std::string points_text(const char* name, bool present, int count, const float* x, const float* y) {
     if (!present) return std::string(name) + " = no\n";
     std::string text = std::string(name) + " = " + std::to_string(count) + (count == 1 ? " point\n" : " points\n");
-    for (int i = 0; i < count; ++i) text += "  " + cli::shortest(x[i]) + " " + cli::shortest(y[i]) + "\n";
+    for (int i = 0; i < count; ++i) text += "  " + toolkit::shortest(x[i]) + " " + toolkit::shortest(y[i]) + "\n";
     return text;
 }
 
@@ -106,27 +108,28 @@ Database build_database(const std::vector<SectionFile>& files, const Template* w
     return db;
 }
 
-bool write_database(const std::filesystem::path& path, const Database& db, std::string& problem) {
-    return cli::write_whole(
-        path,
-        [&](const std::filesystem::path& temporary) {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            auto put = [&](const std::vector<uint8_t>& record) {
-                out.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
-            };
-            put(plotdata::encode_header(db.header));
-            put(std::vector<uint8_t>(DATABASE_RECORD_LENGTH, 0));  // record 2 is not read
-            for (const SectionRecord& s : db.sections) put(plotdata::encode_section(s));
-            out.close();
-            if (!out) problem = "cannot write " + path.string();
-            return static_cast<bool>(out);
-        },
-        problem);
+void write_database(const std::filesystem::path& path, const Database& db) {
+    std::string bytes;
+    auto put = [&](const std::vector<uint8_t>& record) { bytes.append(record.begin(), record.end()); };
+    put(plotdata::encode_header(db.header));
+    put(std::vector<uint8_t>(DATABASE_RECORD_LENGTH, 0));  // record 2 is not read
+    for (const SectionRecord& s : db.sections) put(plotdata::encode_section(s));
+    toolkit::OutputFiles out;
+    out.add(path, bytes);
+    out.commit();
 }
 
 DatabaseText dump_database(const std::filesystem::path& path) {
     DatabaseText result;
-    const plotdata::DatabaseContents db = plotdata::read_database_file(path);
+    std::string file;
+    try {
+        file = toolkit::read_text(path);
+    } catch (const toolkit::ToolError& e) {
+        result.error = e.what();
+        return result;
+    }
+    const plotdata::DatabaseContents db = plotdata::decode_database(
+        {reinterpret_cast<const uint8_t*>(file.data()), file.size()}, path.string());
     result.warnings = db.warnings;
     if (!db.error.empty()) {
         result.error = db.error;
@@ -136,15 +139,15 @@ DatabaseText dump_database(const std::filesystem::path& path) {
     const std::size_t count = db.sections.size();
     std::ostringstream out;
     out << "# cross-section database: " << count << (count == 1 ? " section" : " sections") << "\n"
-        << "first_station = " << cli::shortest(h.first_station) << "\n"
-        << "last_station = " << cli::shortest(h.last_station) << "\n"
-        << "finish_shift = " << cli::shortest(h.finish_shift) << "\n"
-        << "existing_offset_shift = " << cli::shortest(h.existing_offset_shift) << "\n"
+        << "first_station = " << toolkit::shortest(h.first_station) << "\n"
+        << "last_station = " << toolkit::shortest(h.last_station) << "\n"
+        << "finish_shift = " << toolkit::shortest(h.finish_shift) << "\n"
+        << "existing_offset_shift = " << toolkit::shortest(h.existing_offset_shift) << "\n"
         << "last_record = " << h.last_record << "\n";
     for (std::size_t i = 0; i < count; ++i) {
         const SectionRecord& s = db.sections[i];
         out << "\n[record " << plotdata::FIRST_SECTION_RECORD + i << "]\n"
-            << "station = " << cli::shortest(s.station) << "\n"
+            << "station = " << toolkit::shortest(s.station) << "\n"
             << points_text("existing", s.has_existing, s.existing_count, s.existing_offset.data(),
                            s.existing_elevation.data())
             << points_text("finish", s.has_finish, s.finish_count, s.finish_offset.data(), s.finish_elevation.data());

@@ -30,8 +30,8 @@ struct Database {
 // template). The header names the first and last station and the last record.
 Database build_database(const std::vector<SectionFile>& files, const Template* with_template);
 
-// Writes header, a zero record 2 and the sections, whole; false with `problem` set when not.
-bool write_database(const std::filesystem::path& path, const Database& database, std::string& problem);
+// Writes header, a zero record 2 and the sections, whole; a toolkit::ToolError when it cannot.
+void write_database(const std::filesystem::path& path, const Database& database);
 
 struct DatabaseText {
     std::string text;

@@ -4,8 +4,7 @@
 #include <set>
 #include <variant>
 
-#include "cli/settings_text.hpp"
-#include "cli/tool.hpp"
+#include "toolkit/settings_text.hpp"
 
 namespace xs2db {
 
@@ -54,7 +53,7 @@ const Setting* find_setting(std::string_view name) {
 // Reals of a setting's values; an error text for a word that is not a finite number.
 std::string reals(const std::vector<std::string>& words, std::vector<float>& out) {
     for (const std::string& w : words) {
-        const auto v = cli::parse_real(w);
+        const auto v = toolkit::parse_real(w);
         if (!v || !std::isfinite(*v)) return "\"" + w + "\" is not a number";
         out.push_back(*v);
     }
@@ -103,7 +102,7 @@ std::string set_target(const Target& target, const std::vector<std::string>& wor
 std::string pairs_text(const float* a, const float* b, int n) {
     std::string text;
     for (int i = 0; i < n; ++i) {
-        text += (i ? "  " : "") + cli::shortest(a[i]) + " " + cli::shortest(b[i]);
+        text += (i ? "  " : "") + toolkit::shortest(a[i]) + " " + toolkit::shortest(b[i]);
     }
     return text;
 }
@@ -115,22 +114,22 @@ std::string target_text(const Target& target) {
     if (SlopeTable* const* t = std::get_if<SlopeTable*>(&target)) {
         return pairs_text((*t)->ratio.data(), (*t)->width.data(), (*t)->rows);
     }
-    if (const Width* w = std::get_if<Width>(&target)) return cli::shortest(*w->value);
-    return cli::shortest(*std::get<Shift>(target).value);
+    if (const Width* w = std::get_if<Width>(&target)) return toolkit::shortest(*w->value);
+    return toolkit::shortest(*std::get<Shift>(target).value);
 }
 
 }  // namespace
 
 TemplateText read_template(std::string_view text, std::string_view file_name) {
     TemplateText result;
-    const cli::SettingsText lines = cli::read_settings(text, file_name);
-    std::vector<cli::LineError> errors = lines.errors;
+    const toolkit::SettingsText lines = toolkit::read_settings(text, file_name);
+    std::vector<toolkit::LineError> errors = lines.errors;
     std::set<std::string> seen;  // names given in the current part
     // The part being read: -1 before the first heading, -2 after a heading in error (its
     // settings are skipped).
     int range = -1;
-    for (const cli::SettingLine& line : lines.lines) {
-        const std::string at = cli::where(file_name, line.line);
+    for (const toolkit::SettingLine& line : lines.lines) {
+        const std::string at = toolkit::where(file_name, line.line);
         auto error = [&](const std::string& what) { errors.push_back({line.line, at + what}); };
         if (line.heading) {
             std::vector<float> v;
@@ -148,7 +147,7 @@ TemplateText read_template(std::string_view text, std::string_view file_name) {
             if (r.first > r.last) error("the range's first station is beyond its last");
             for (const StationRange& other : result.data.ranges) {
                 if (r.first <= other.last && other.first <= r.last) {
-                    error("stations " + cli::shortest(r.first) + " to " + cli::shortest(r.last) +
+                    error("stations " + toolkit::shortest(r.first) + " to " + toolkit::shortest(r.last) +
                           " overlap the range of line " + std::to_string(other.line));
                 }
             }
@@ -185,7 +184,7 @@ TemplateText read_template(std::string_view text, std::string_view file_name) {
             error(line.name + ": " + bad);
         }
     }
-    result.errors = cli::in_line_order(std::move(errors));
+    result.errors = toolkit::in_line_order(std::move(errors));
     return result;
 }
 

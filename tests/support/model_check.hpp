@@ -1,23 +1,27 @@
 #pragma once
 // Test helpers for terrain models, usable from the tests of every area (header only):
-//  - read_model / write_model read and write the HED, PNT and TRI files byte by byte, on their
-//    own, so a test can check what a program wrote or hand a program a model made by hand;
+//  - write_model writes a model made by hand through the model-file routines, and read_model
+//    reads one back through the tools' model reader (tin/), records and header as they stand;
+//  - make_mesh works out the neighbours and links of a mesh given by its points and triangles;
 //  - mesh_problems runs the product's integrity check (model/mesh_check) on a mesh in memory;
 //  - model_problems runs it on a model read from disk, header counts included.
 // An empty list of problems means the model is sound; describe() joins them for a test message.
+// The byte layouts themselves are pinned by the model-file tests.
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "model/mesh_check.hpp"
 #include "model/model_files.hpp"
+#include "suite/files.hpp"
+#include "suite/text.hpp"
+#include "tin/tin_model.hpp"
 
 namespace model_check {
 
@@ -32,142 +36,77 @@ struct ModelOnDisk {
     double x0 = 0, y0 = 0, z0 = 0;
     int npnt = 0, ntri = 0, bstart = 0;
     float zmin = 0, zmax = 0;
-    std::vector<uint32_t> lengths;  // the four length fields of the header, in file order
-    std::size_t header_size = 0;
-    Mesh mesh;
+    Mesh mesh;                          // the records the header's counts reach
     std::vector<std::string> problems;  // what could not be read
+    tin::ModelFiles files;
 };
 
-namespace detail {
-
-inline std::vector<uint8_t> bytes_of(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-template <typename T>
-T take(const std::vector<uint8_t>& b, std::size_t at) {
-    T v{};
-    if (at + sizeof(T) <= b.size()) std::memcpy(&v, b.data() + at, sizeof(T));  // little-endian host
-    return v;
-}
-
-template <typename T>
-void put(std::vector<uint8_t>& b, T v) {
-    uint8_t raw[sizeof(T)];
-    std::memcpy(raw, &v, sizeof(T));
-    b.insert(b.end(), raw, raw + sizeof(T));
-}
-
-inline void put_text(std::vector<uint8_t>& b, const std::string& s, std::size_t width) {
-    for (std::size_t i = 0; i < width; ++i) b.push_back(i < s.size() ? uint8_t(s[i]) : uint8_t(' '));
-}
-
-inline std::string trimmed(const std::string& s) {
-    const auto end = s.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
-}
-
-inline std::filesystem::path resolve(const std::filesystem::path& dir, const std::string& name) {
-    const std::filesystem::path p(trimmed(name));
-    return p.is_absolute() ? p : dir / p;
-}
-
-inline void write(const std::filesystem::path& path, const std::vector<uint8_t>& b) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-}
-
-}  // namespace detail
-
-// Reads model `name` (<name>.HED, then the point and triangle files by the names stored in the
-// header, relative names taken in `dir`).
+// Reads model `name` in `dir` (<name>.HED, then the point and triangle files by the names stored
+// in the header, relative names taken in `dir`).
 inline ModelOnDisk read_model(const std::filesystem::path& dir, const std::string& name) {
-    using detail::take;
     ModelOnDisk m;
-    const auto hed = detail::bytes_of(dir / (name + ".HED"));
-    m.header_size = hed.size();
-    std::size_t at = 0;
-    std::vector<std::vector<uint8_t>> records;
-    while (at + 4 <= hed.size() && records.size() < 2) {
-        const uint32_t l = take<uint32_t>(hed, at);
-        if (l < 8 || at + l > hed.size()) break;
-        m.lengths.push_back(l);
-        m.lengths.push_back(take<uint32_t>(hed, at + l - 4));
-        records.emplace_back(hed.begin() + long(at + 4), hed.begin() + long(at + l - 4));
-        at += l;
-    }
-    if (records.size() < 2 || records[0].size() != 80 || records[1].size() != 38) {
-        m.problems.push_back("header " + name + ".HED is not two records of 80 and 38 bytes");
+    try {
+        m.files = tin::read_model_files((dir / name).string());
+    } catch (const tin::ModelError& e) {
+        m.problems.push_back(e.what());
         return m;
     }
-    m.pntnam.assign(records[0].begin(), records[0].begin() + 40);
-    m.trinam.assign(records[0].begin() + 40, records[0].end());
-    const auto& r = records[1];
-    m.x0 = take<double>(r, 0);
-    m.y0 = take<double>(r, 8);
-    m.z0 = take<double>(r, 16);
-    m.npnt = take<int16_t>(r, 24);
-    m.ntri = take<int16_t>(r, 26);
-    m.bstart = take<int16_t>(r, 28);
-    m.zmin = take<float>(r, 30);
-    m.zmax = take<float>(r, 34);
-    m.mesh.bstart = m.bstart;
-
-    const auto pnt = detail::bytes_of(detail::resolve(dir, m.pntnam));
-    const auto tri = detail::bytes_of(detail::resolve(dir, m.trinam));
-    if (pnt.size() % 16 != 0) m.problems.push_back("point file size is not a multiple of 16");
-    if (tri.size() % 12 != 0) m.problems.push_back("triangle file size is not a multiple of 12");
-    for (std::size_t p = 0; p + 16 <= pnt.size(); p += 16) {
-        m.mesh.points.push_back({take<float>(pnt, p), take<float>(pnt, p + 4),
-                                 take<float>(pnt, p + 8), take<int16_t>(pnt, p + 12),
-                                 take<int16_t>(pnt, p + 14)});
-    }
-    for (std::size_t t = 0; t + 12 <= tri.size(); t += 12) {
-        m.mesh.triangles.push_back({take<int16_t>(tri, t), take<int16_t>(tri, t + 2),
-                                    take<int16_t>(tri, t + 4), take<int16_t>(tri, t + 6),
-                                    take<int16_t>(tri, t + 8), take<int16_t>(tri, t + 10)});
-    }
+    const model::TMHEAD& h = m.files.header;
+    m.pntnam = m.files.names.PNTNAM;
+    m.trinam = m.files.names.TRINAM;
+    m.x0 = h.X0;
+    m.y0 = h.Y0;
+    m.z0 = h.Z0;
+    m.npnt = h.NPNT;
+    m.ntri = h.NTRI;
+    m.bstart = h.BSTART;
+    m.zmin = h.ZMIN;
+    m.zmax = h.ZMAX;
+    m.mesh = Mesh{m.files.points, m.files.triangles, h.BSTART};
     return m;
 }
 
-// Writes a model by hand: <name>.HED, <name>.PNT and <name>.TRI in `dir`, the header naming
-// the point and triangle files as "<name>.PNT" and "<name>.TRI" (relative names, cut to the
-// header's 40 characters).
+// Writes a model by hand through the model-file routines: <name>.HED, <name>.PNT and <name>.TRI
+// in `dir`, the header naming the point and triangle files as "<name>.PNT" and "<name>.TRI"
+// (relative names, cut to the header's 40 characters). The files are written under other names
+// and renamed into place, so that a model the test still has open is replaced as a copy over it
+// would be. The model records in memory and the files open are left as they were.
 inline void write_model(const std::filesystem::path& dir, const std::string& name, double x0,
                         double y0, double z0, const Mesh& mesh, float zmin = 0, float zmax = 0) {
-    using detail::put;
-    std::vector<uint8_t> names, counts, hed;
-    detail::put_text(names, name + ".PNT", 40);
-    detail::put_text(names, name + ".TRI", 40);
-    put(counts, x0);
-    put(counts, y0);
-    put(counts, z0);
-    put(counts, int16_t(mesh.points.size()));
-    put(counts, int16_t(mesh.triangles.size()));
-    put(counts, int16_t(mesh.bstart));
-    put(counts, zmin);
-    put(counts, zmax);
-    for (const auto* rec : {&names, &counts}) {
-        const uint32_t l = uint32_t(rec->size() + 8);
-        put(hed, l);
-        hed.insert(hed.end(), rec->begin(), rec->end());
-        put(hed, l);
+    constexpr int point_unit = 91, triangle_unit = 92, header_unit = 93;
+    const model::TMHEAD saved_header = model::model_header();
+    const model::TMFNAM saved_names = model::model_file_names();
+    model::TMHEAD& h = model::model_header();
+    h = model::TMHEAD{};
+    h.X0 = x0;
+    h.Y0 = y0;
+    h.Z0 = z0;
+    h.PNTHDL = point_unit;
+    h.TRIHDL = triangle_unit;
+    model::model_file_names().PNTNAM = suite::pad(name + ".PNT", model::name_length);
+    model::model_file_names().TRINAM = suite::pad(name + ".TRI", model::name_length);
+    const auto writing = [&](const char* extension) { return dir / (".writing-" + name + extension); };
+    const bool opened =
+        !suite::DAOPEN(point_unit, writing(".PNT").string(), model::point_record_length, true) &&
+        !suite::DAOPEN(triangle_unit, writing(".TRI").string(), model::triangle_record_length, true) &&
+        !suite::BFOPEN(header_unit, writing(".HED").string(), 0, true);
+    if (opened) {
+        for (std::size_t i = 0; i < mesh.points.size(); ++i) model::PUTPNT(int(i + 1), mesh.points[i]);
+        for (std::size_t i = 0; i < mesh.triangles.size(); ++i) model::PUTTRI(int(i + 1), mesh.triangles[i]);
+        h.BSTART = int16_t(mesh.bstart);
+        h.ZMIN = zmin;
+        h.ZMAX = zmax;
+        model::WRTMHF(header_unit);
     }
-    std::vector<uint8_t> pnt, tri;
-    for (const auto& p : mesh.points) {
-        put(pnt, p.X);
-        put(pnt, p.Y);
-        put(pnt, p.Z);
-        put(pnt, p.PTRI);
-        put(pnt, p.PNEXT);
+    for (int unit : {point_unit, triangle_unit, header_unit}) suite::FLCLOS(unit, "", false);
+    h = saved_header;
+    model::model_file_names() = saved_names;
+    EXPECT_TRUE(opened) << "cannot write model " << name << " in " << dir;
+    for (const char* extension : {".PNT", ".TRI", ".HED"}) {
+        std::error_code ec;
+        std::filesystem::rename(writing(extension), dir / (name + extension), ec);
+        EXPECT_FALSE(ec) << name << extension << ": " << ec.message();
     }
-    for (const auto& t : mesh.triangles) {
-        for (int16_t v : {t.V1, t.V2, t.V3, t.N1, t.N2, t.N3}) put(tri, v);
-    }
-    detail::write(dir / (name + ".HED"), hed);
-    detail::write(dir / (name + ".PNT"), pnt);
-    detail::write(dir / (name + ".TRI"), tri);
 }
 
 // A mesh of the given points (point 1 first) and triangles (vertex numbers from 1, listed
@@ -226,11 +165,10 @@ inline std::vector<std::string> mesh_problems(const Mesh& m) {
 // (the highest record numbers written), and the mesh is consistent.
 inline std::vector<std::string> model_problems(const std::filesystem::path& dir,
                                                const std::string& name) {
-    ModelOnDisk m = read_model(dir, name);
+    const ModelOnDisk m = read_model(dir, name);
     std::vector<std::string> out = m.problems;
-    if (!out.empty() && m.mesh.points.empty()) return out;
-    model::MeshModel model{m.npnt, m.ntri, m.bstart, m.mesh.points, m.mesh.triangles};
-    for (const auto& fault : model::check_mesh(model)) out.push_back(model::describe(fault));
+    if (!out.empty()) return out;
+    for (const auto& fault : model::check_mesh(tin::mesh_model(m.files))) out.push_back(model::describe(fault));
     return out;
 }
 

@@ -18,10 +18,7 @@
 
 namespace terrain_input_harness {
 
-struct RawPoint {
-    double X, Y, Z;
-    int16_t number;
-};
+using terrain::RawPoint;
 
 struct ListRecord {
     int16_t line, point;
@@ -57,22 +54,7 @@ public:
         return std::nullopt;
     }
 
-    std::vector<RawPoint> raw_points() {
-        const int unit = terrain::units().raw_points;
-        suite::rewind_file(unit);
-        std::vector<RawPoint> points;
-        std::vector<uint8_t> data;
-        while (suite::read_record(unit, data)) {
-            suite::RecordReader r(data);
-            RawPoint p{};
-            p.X = r.f64();
-            p.Y = r.f64();
-            p.Z = r.f64();
-            p.number = r.i16();
-            points.push_back(p);
-        }
-        return points;
-    }
+    std::vector<RawPoint> raw_points() { return terrain::read_raw_points(); }
 
     std::vector<ListRecord> list(int unit) {
         suite::rewind_file(unit);

@@ -134,11 +134,12 @@ ToolResult run_tool(const std::string& tool, const fs::path& dir, const std::vec
         FILE* err = std::freopen(err_file.c_str(), "wb", stderr);
         if (!in || !out || !err) _exit(127);
         unsetenv("EARTHWORK_DATA");
-        const std::string path = bin_dir() + "/" + tool;
+        std::string path = tool;
+        if (tool.find('/') == std::string::npos && fs::exists(bin_dir() + "/" + tool)) path = bin_dir() + "/" + tool;
         std::vector<char*> argv{const_cast<char*>(path.c_str())};
         for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(path.c_str(), argv.data());
+        execvp(path.c_str(), argv.data());
         _exit(127);
     }
     int status = 0;

@@ -66,7 +66,8 @@ struct ToolResult {
     std::string err;  // standard error
     int status = -1;
 };
-// Runs build/bin/<tool> in `dir` with arguments and no standard input.
+// Runs build/bin/<tool> in `dir` with arguments and no standard input; a program that is not
+// one of the build's (pdfinfo) is a path or found on PATH.
 ToolResult run_tool(const std::string& tool, const std::filesystem::path& dir,
                     const std::vector<std::string>& arguments);
 // The same, with every file the program writes limited to `max_file_bytes`: a write past the

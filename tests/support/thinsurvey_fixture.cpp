@@ -94,7 +94,7 @@ testing_support::RunResult build_model(const fs::path& dir, const std::string& c
 std::vector<std::string> temporaries(const fs::path& dir) {
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(dir)) {
-        if (e.path().filename().string().find(".tmp-") != std::string::npos) out.push_back(e.path().string());
+        if (e.path().filename().string()[0] == '.') out.push_back(e.path().string());
     }
     return out;
 }

@@ -47,7 +47,7 @@ double summary_value(const std::string& out, const std::string& label);
 // Runs terrain on `cmd` in `dir`, building model `name`; returns terrain's screen output.
 testing_support::RunResult build_model(const std::filesystem::path& dir, const std::string& cmd, const std::string& name);
 
-// Files in `dir` whose name contains ".tmp-" (a temporary left behind).
+// Files in `dir` whose name starts with a dot (a temporary left behind).
 std::vector<std::string> temporaries(const std::filesystem::path& dir);
 
 }  // namespace thinsurvey_fixture

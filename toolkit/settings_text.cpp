@@ -1,10 +1,10 @@
-#include "cli/settings_text.hpp"
+#include "toolkit/settings_text.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <sstream>
 
-namespace cli {
+namespace toolkit {
 
 namespace {
 
@@ -110,4 +110,10 @@ std::optional<bool> parse_yes_no(std::string_view word) {
     return std::nullopt;
 }
 
-}  // namespace cli
+std::string shortest(float value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+}  // namespace toolkit

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cli {
+namespace toolkit {
 
 struct SettingLine {
     int line = 0;  // line number, from 1
@@ -40,4 +40,8 @@ std::optional<float> parse_real(std::string_view word);
 std::optional<long long> parse_integer(std::string_view word);
 std::optional<bool> parse_yes_no(std::string_view word);
 
-}  // namespace cli
+// A real as a text writes it: the fewest digits that read back as the same single-precision
+// value.
+std::string shortest(float value);
+
+}  // namespace toolkit

@@ -1,0 +1,265 @@
+// The tools' shared library: the settings text and its numbers, files read and written whole,
+// and run_tool's answers, messages and exit statuses.
+#include <cmath>
+#include <cstring>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <streambuf>
+
+#include <gtest/gtest.h>
+
+#include "support/test_support.hpp"
+#include "support/tool_runner.hpp"
+#include "toolkit/command_line.hpp"
+#include "toolkit/input_files.hpp"
+#include "toolkit/output_files.hpp"
+#include "toolkit/settings_text.hpp"
+
+namespace {
+
+using testing_support::read_file;
+using testing_support::TempDir;
+using testing_support::write_file;
+using tool_runner::files_in;
+
+TEST(SettingsText, ReadsSettingsHeadingsAndFaultyLines) {
+    const toolkit::SettingsText t = toolkit::read_settings(
+        "# a comment line\n"
+        "a = 1 2\t3   # the rest is a comment\n"
+        "\n"
+        "  [stations 0  500]  \n"
+        "b=x\r\n"
+        "c =\n"
+        "[open\n"
+        "two words = 1\n"
+        "no equals sign\n"
+        "= 4\n"
+        "last = end",
+        "f.txt");
+    ASSERT_EQ(t.lines.size(), 5u);
+    EXPECT_EQ(t.lines[0].line, 2);
+    EXPECT_EQ(t.lines[0].name, "a");
+    EXPECT_EQ(t.lines[0].values, (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_TRUE(t.lines[1].heading);
+    EXPECT_EQ(t.lines[1].line, 4);
+    EXPECT_EQ(t.lines[1].values, (std::vector<std::string>{"stations", "0", "500"}));
+    EXPECT_EQ(t.lines[2].name, "b");
+    EXPECT_EQ(t.lines[2].values, (std::vector<std::string>{"x"}));
+    EXPECT_EQ(t.lines[3].name, "c");
+    EXPECT_TRUE(t.lines[3].values.empty());
+    EXPECT_EQ(t.lines[4].line, 11);
+    EXPECT_EQ(t.lines[4].values, (std::vector<std::string>{"end"}));
+
+    const std::vector<std::string> errors = toolkit::in_line_order(t.errors);
+    ASSERT_EQ(errors.size(), 4u);
+    EXPECT_EQ(errors[0], "f.txt:7: a heading must end with \"]\"");
+    EXPECT_EQ(errors[1], "f.txt:8: expected NAME = VALUE, not \"two words = 1\"");
+    EXPECT_EQ(errors[2], "f.txt:9: expected NAME = VALUE, not \"no equals sign\"");
+    EXPECT_EQ(errors[3], "f.txt:10: expected NAME = VALUE, not \"= 4\"");
+
+    // Messages of one line keep their order; lines come in order.
+    EXPECT_EQ(toolkit::in_line_order({{3, "c"}, {1, "a1"}, {3, "d"}, {1, "a2"}}),
+              (std::vector<std::string>{"a1", "a2", "c", "d"}));
+}
+
+TEST(SettingsText, NumbersAndLogicals) {
+    struct Case {
+        const char* word;
+        std::optional<float> real;
+        std::optional<long long> integer;
+    };
+    const Case cases[] = {
+        {"12", 12.0f, 12},
+        {"+7", 7.0f, 7},
+        {"-2", -2.0f, -2},
+        {"-0.5", -0.5f, std::nullopt},
+        {"1e3", 1000.0f, std::nullopt},
+        {"2.5E-1", 0.25f, std::nullopt},
+        {".5", 0.5f, std::nullopt},
+        {"+-1", std::nullopt, std::nullopt},
+        {"1.2.3", std::nullopt, std::nullopt},
+        {"12a", std::nullopt, std::nullopt},
+        {"inf", std::nullopt, std::nullopt},
+        {"nan", std::nullopt, std::nullopt},
+        {"0x10", std::nullopt, std::nullopt},
+        {"1e39", std::nullopt, std::nullopt},  // beyond single precision
+        {"", std::nullopt, std::nullopt},
+        {"+", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(toolkit::parse_real(c.word), c.real) << c.word;
+        EXPECT_EQ(toolkit::parse_integer(c.word), c.integer) << c.word;
+    }
+    EXPECT_EQ(toolkit::parse_yes_no("yes"), true);
+    EXPECT_EQ(toolkit::parse_yes_no("no"), false);
+    EXPECT_EQ(toolkit::parse_yes_no("Yes"), std::nullopt);
+    EXPECT_EQ(toolkit::parse_yes_no("1"), std::nullopt);
+}
+
+// A real is written with the fewest digits that read back as the same single.
+TEST(SettingsText, ShortestRealsReadBackTheSame) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.1f, "0.1"}, {2.3f, "2.3"}, {103.22f, "103.22"}, {-36.0f, "-36"},
+        {1.0f / 3.0f, "0.33333334"}, {1e-7f, "1e-07"}, {0.0f, "0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(toolkit::shortest(c.value), c.text);
+
+    std::mt19937 random(7);
+    std::uniform_int_distribution<uint32_t> bits;
+    for (int i = 0; i < 20000; ++i) {
+        const uint32_t b = bits(random);
+        float v;
+        std::memcpy(&v, &b, sizeof v);
+        if (!std::isfinite(v)) continue;
+        const auto back = toolkit::parse_real(toolkit::shortest(v));
+        ASSERT_TRUE(back) << toolkit::shortest(v);
+        uint32_t again;
+        std::memcpy(&again, &*back, sizeof again);
+        EXPECT_EQ(again, b) << toolkit::shortest(v);
+    }
+}
+
+TEST(InputFiles, ReadWholeOrNamedFault) {
+    TempDir dir;
+    const std::string bytes("one\0two\r\nthree", 14);
+    write_file(dir / "a.txt", bytes);
+    EXPECT_EQ(toolkit::read_text(dir / "a.txt"), bytes);
+    const auto fault = [](const std::filesystem::path& p) {
+        try {
+            toolkit::read_text(p);
+        } catch (const toolkit::ToolError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no fault");
+    };
+    EXPECT_EQ(fault(dir / "none.txt"), (dir / "none.txt").string() + ": cannot open the file");
+    // A directory opens as a file would, and must not pass for an empty text.
+    EXPECT_EQ(fault(dir.path()), dir.path().string() + ": cannot read the file: Is a directory");
+}
+
+// Files filled by a writer of their own appear whole at commit, or not at all.
+TEST(OutputFiles, WriterFilesAppearWholeOrNotAtAll) {
+    TempDir dir;
+    write_file(dir / "old.fmt", "an old file");
+    const auto fill = [](const std::string& text) {
+        return [text](const std::filesystem::path& temporary) {
+            write_file(temporary, text);
+            return true;
+        };
+    };
+    {
+        toolkit::OutputFiles out;
+        out.add(dir / "old.fmt", fill("new"));
+        out.add(dir / "b.bin", std::string_view("bytes"));
+        // Nothing is in place before the commit.
+        EXPECT_EQ(read_file(dir / "old.fmt"), "an old file");
+        EXPECT_FALSE(std::filesystem::exists(dir / "b.bin"));
+        out.commit();
+    }
+    EXPECT_EQ(read_file(dir / "old.fmt"), "new");
+    EXPECT_EQ(read_file(dir / "b.bin"), "bytes");
+    EXPECT_EQ(files_in(dir.path()), (std::set<std::string>{"old.fmt", "b.bin"}));
+
+    // A writer that fails, or throws, leaves nothing behind and the old file as it was.
+    {
+        toolkit::OutputFiles out;
+        out.add(dir / "c.txt", fill("c"));
+        try {
+            out.add(dir / "old.fmt", [](const std::filesystem::path&) { return false; });
+            ADD_FAILURE() << "no fault";
+        } catch (const toolkit::ToolError& e) {
+            EXPECT_EQ(std::string(e.what()), (dir / "old.fmt").string() + ": cannot write the file");
+        }
+        EXPECT_THROW(out.add(dir / "d.txt", [](const std::filesystem::path&) -> bool { throw std::logic_error("x"); }),
+                     std::logic_error);
+    }
+    EXPECT_EQ(read_file(dir / "old.fmt"), "new");
+    EXPECT_EQ(files_in(dir.path()), (std::set<std::string>{"old.fmt", "b.bin"}));
+
+    toolkit::OutputFiles out;
+    EXPECT_THROW(out.add(dir / "no" / "such.txt", fill("x")), toolkit::ToolError);
+}
+
+// A stream buffer that takes nothing: standard output on a full disk.
+struct FullDisk : std::streambuf {
+    int overflow(int) override { return traits_type::eof(); }
+};
+
+struct Captured {
+    int status = -1;
+    std::string out, err;
+};
+
+Captured run(const std::vector<std::string>& arguments,
+             const std::function<void(const std::vector<std::string>&)>& body, bool full_disk = false) {
+    static const toolkit::ToolInfo info = {"t", "t FILE\n       t --dump FILE", "Does things.\n"};
+    std::vector<std::string> words{"t"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    std::ostringstream out, err;
+    FullDisk full;
+    std::streambuf* const old_out = std::cout.rdbuf(full_disk ? static_cast<std::streambuf*>(&full) : out.rdbuf());
+    std::streambuf* const old_err = std::cerr.rdbuf(err.rdbuf());
+    Captured c;
+    c.status = toolkit::run_tool(info, static_cast<int>(argv.size()), argv.data(), body);
+    std::cout.rdbuf(old_out);
+    std::cerr.rdbuf(old_err);
+    std::cout.clear();
+    c.out = out.str();
+    c.err = err.str();
+    return c;
+}
+
+TEST(RunTool, AnswersReportsAndExitStatuses) {
+    std::vector<std::string> seen;
+    const auto keep = [&](const std::vector<std::string>& a) { seen = a; };
+
+    const Captured help = run({"x", "--help"}, keep);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, "Usage: t FILE\n       t --dump FILE\nDoes things.\n");
+    EXPECT_EQ(run({"--version"}, keep).out, "t (earthwork design suite) 1.0\n");
+    EXPECT_TRUE(seen.empty());
+    // After "--" they are the body's.
+    EXPECT_EQ(run({"--", "--help"}, keep).status, 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"--", "--help"}));
+
+    struct Case {
+        std::function<void()> fault;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {[] { throw toolkit::UsageError("give one file"); }, 2,
+         "t: give one file\nTry 't --help' for more information.\n"},
+        {[] { throw toolkit::ToolError("a.txt: cannot open the file"); }, 1, "t: a.txt: cannot open the file\n"},
+        {[] { throw toolkit::Refusal({"a.txt:1: bad", "a.txt:4: worse"}, "no file written"); }, 1,
+         "t: a.txt:1: bad\nt: a.txt:4: worse\nt: no file written\n"},
+        {[] { throw std::runtime_error("anything else"); }, 1, "t: anything else\n"},
+        {[] { toolkit::CommandLine({"--frobnicate"}, {}); }, 2,
+         "t: unknown option --frobnicate\nTry 't --help' for more information.\n"},
+        {[] { toolkit::CommandLine({"-o"}, {{"output", 'o', true}}); }, 2,
+         "t: option -o needs a value\nTry 't --help' for more information.\n"},
+    };
+    for (const Case& c : cases) {
+        const Captured r = run({}, [&](const std::vector<std::string>&) { c.fault(); });
+        EXPECT_EQ(r.status, c.status) << c.err;
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
+
+    // Standard output that cannot be written is a fault, after --help as after a body.
+    const auto print = [](const std::vector<std::string>&) { std::cout << "text\n"; };
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"}, std::vector<std::string>{}}) {
+        const Captured r = run(arguments, print, true);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "t: cannot write to standard output\n");
+    }
+}
+
+}  // namespace

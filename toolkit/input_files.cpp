@@ -1,0 +1,25 @@
+#include "toolkit/input_files.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "toolkit/command_line.hpp"
+#include "toolkit/messages.hpp"
+
+namespace toolkit {
+
+std::string read_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ToolError(cannot_open(path));
+    // A directory opens, and reads as nothing.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw ToolError(cannot_read(path, std::strerror(EISDIR)));
+    std::ostringstream all;
+    all << in.rdbuf();
+    if (in.bad()) throw ToolError(cannot_read(path));
+    return all.str();
+}
+
+}  // namespace toolkit

@@ -1,0 +1,50 @@
+#include "toolkit/messages.hpp"
+
+#include <iostream>
+
+#include "toolkit/command_line.hpp"
+
+namespace toolkit {
+
+void error(std::string_view tool, std::string_view message) {
+    // Standard output first, so that on a terminal the message follows what came before it.
+    std::cout.flush();
+    std::cerr << tool << ": " << message << '\n';
+}
+
+void warning(std::string_view tool, std::string_view message) {
+    std::cout.flush();
+    std::cerr << tool << ": warning: " << message << '\n';
+}
+
+std::string cannot_open(const std::filesystem::path& file) { return file.string() + ": cannot open the file"; }
+
+namespace {
+
+std::string fault(const std::filesystem::path& file, std::string_view what, std::string_view why) {
+    std::string text = file.string() + ": " + std::string(what);
+    if (!why.empty()) text += ": " + std::string(why);
+    return text;
+}
+
+}  // namespace
+
+std::string cannot_read(const std::filesystem::path& file, std::string_view why) {
+    return fault(file, "cannot read the file", why);
+}
+
+std::string cannot_write(const std::filesystem::path& file, std::string_view why) {
+    return fault(file, "cannot write the file", why);
+}
+
+std::string without_error_mark(std::string text) {
+    const std::string_view mark = "***ERROR*** ";
+    if (text.rfind(mark, 0) == 0) text.erase(0, mark.size());
+    return text;
+}
+
+std::string version_line(std::string_view tool) {
+    return std::string(tool) + " (earthwork design suite) " + SUITE_VERSION;
+}
+
+}  // namespace toolkit
