@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "model/single_trig.hpp"
 #include "suite/messages.hpp"
 #include "suite/program.hpp"
 
@@ -78,7 +79,7 @@ bool leg(const suite::Card& card, Quadrant quadrant, const char* routine, const 
         case Quadrant::SW: a = (270.0f - bearing) * radians_per_degree; break;
     }
     const auto last = static_cast<std::size_t>(b.NB);
-    return add_vertex(b.XB[last] + d * std::cos(a), b.YB[last] + d * std::sin(a), routine);
+    return add_vertex(b.XB[last] + d * cos_single(a), b.YB[last] + d * sin_single(a), routine);
 }
 
 }  // namespace

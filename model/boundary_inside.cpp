@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/mesh_operations.hpp"
 #include "model/model_files.hpp"
 #include "suite/messages.hpp"
 #include "suite/program.hpp"
@@ -21,27 +22,6 @@ bool usable(int NB) { return NB >= 2 && NB <= boundary_last_vertex; }
 [[noreturn]] void end_run() {
     if (suite::program().severe_has_text) suite::stop_abnormally();
     suite::STOP("", 1);
-}
-
-// Turns around P from the triangle in TB, first across the neighbour in slot `first`, until
-// the next triangle would be 0. A mesh where the turn comes back to its start never reaches
-// the outer edge: the point is not on it, and the run ends.
-void turn_to_outer_edge(int P, TriangleBuffer& TB, int first) {
-    const int start = TB(1);
-    int previous = TB(1);
-    int next = TB(first);
-    int steps = 0;
-    while (next != 0) {
-        if (next == start || ++steps > model_header().NTRI) {
-            suite::ERROR(222, "BNDTRS", "", 0.0f, static_cast<int16_t>(P));
-            end_run();
-        }
-        TB(1) = static_cast<int16_t>(next);
-        GTRIRC(TB);
-        const int following = NXTTRI(P, TB, previous);
-        previous = TB(1);
-        next = following;
-    }
 }
 
 }  // namespace
@@ -102,9 +82,17 @@ OuterTriangles BNDTRS(int P, int T) {
     result.TB1(1) = static_cast<int16_t>(T);
     GTRIRC(result.TB1);
     result.TB2 = result.TB1;
-    const SideSlots sides = ADJSID(P, result.TB1);
-    turn_to_outer_edge(P, result.TB1, sides.J1);
-    turn_to_outer_edge(P, result.TB2, sides.J2);
+    const TriangleBuffer start = result.TB1;
+    // The last triangle met each way round is the one with the outer edge. A walk that comes
+    // back to its start never reaches the outer edge: P is not on it, and the run ends.
+    const RingEnd end = walk_around(P, start, false, [&](const TriangleBuffer& TB, RingSide side) {
+        (side == RingSide::leaving ? result.TB1 : result.TB2) = TB;
+        return false;
+    });
+    if (end != RingEnd::outer) {
+        suite::ERROR(222, "BNDTRS", "", 0.0f, static_cast<int16_t>(P));
+        end_run();
+    }
     return result;
 }
 

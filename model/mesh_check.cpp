@@ -26,13 +26,13 @@ constexpr std::array<MeshRuleText, 11> rule_texts{{
     {MeshRule::edge_use, "edge-use", "no edge belongs to more than two triangles"},
     {MeshRule::mutual, "mutual",
      "the neighbour across an edge is the other triangle with that edge, 0 when there is none"},
+    {MeshRule::area, "area", "every triangle has a non-zero area"},
+    {MeshRule::fold, "fold",
+     "the two triangles across every inner edge lie on opposite sides of it"},
     {MeshRule::outer_chain, "outer-chain",
      "PNEXT from BSTART is one closed chain over exactly the edges without neighbour, "
      "interior on its right"},
     {MeshRule::outer_simple, "outer-simple", "the outer edge neither crosses nor touches itself"},
-    {MeshRule::area, "area", "every triangle has a non-zero area"},
-    {MeshRule::fold, "fold",
-     "the two triangles across every inner edge lie on opposite sides of it"},
 }};
 
 struct Plan {

@@ -36,10 +36,10 @@ enum class MeshRule {
     point_links,
     edge_use,
     mutual,
-    outer_chain,
-    outer_simple,
     area,
     fold,
+    outer_chain,
+    outer_simple,
 };
 
 struct MeshRuleText {

@@ -77,6 +77,9 @@ std::string fmt_F(double value, int width, int decimals) {
     const std::size_t length = std::isfinite(value) ? fixed_text(value, decimals, buffer, sizeof buffer) : 0;
     std::string_view text(buffer, length);
     std::string_view sign;
+    // A value that shows as zero is written as zero, never as -0.0: the sign of a value that
+    // rounds away would only mislead (and one writer would differ from another).
+    if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string_view::npos) text.remove_prefix(1);
     if (static_cast<int>(text.size()) > width) {
         // The leading zero before the point is optional and goes first when room is short.
         if (text.starts_with("0.")) {

@@ -14,7 +14,8 @@ namespace suite {
 // Iw: right-aligned integer in `width` columns.
 std::string fmt_I(long long value, int width);
 // Fw.d: right-aligned fixed-point in `width` columns with `decimals` decimals; the leading zero
-// of a value below 1 is dropped only when the field has no room for it.
+// of a value below 1 is dropped only when the field has no room for it, and a value that shows
+// as zero has no sign.
 std::string fmt_F(double value, int width, int decimals);
 // Aw: a text in `width` columns; a shorter text is right-aligned, a longer one cut to its
 // leftmost `width` characters.

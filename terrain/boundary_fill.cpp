@@ -1,8 +1,13 @@
 // Boundary flagging, filling of the outer edge's notches, and the final point file.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "model/boundary.hpp"
 #include "model/boundary_inside.hpp"
+#include "model/exact_orientation.hpp"
+#include "model/mesh_operations.hpp"
 #include "model/model_files.hpp"
 #include "model/triangle_buffer.hpp"
 #include "suite/files.hpp"
@@ -73,16 +78,20 @@ int chain_step(int from, int to) {
     return to;
 }
 
+}  // namespace
+
 // Filling needs a fan that surrounds the centre: every fan triangle turns counter-clockwise
 // about it. Where two neighbouring directions are half a turn or more apart (all points to one
 // side of the centre, or on two rays only), the triangle across that gap lies back over the
 // others: the mesh folds, and filling and the later swaps would make it worse. The run ends
-// then, with no model. Directions a hair apart may make a sliver turning either way; those are
-// left for the later stages.
-void check_fan() {
+// then, with no model. In the first build, directions a hair apart may make a sliver turning either
+// way; those are left for the later stages. In the exact build directions are in exact order,
+// so any turn that is not counter-clockwise is such a gap.
+void FANCHK() {
     constexpr double quarter_turn = 1.5707963267948966;
     constexpr double full_turn = 6.283185307179586;
     const model::TMHEAD& head = model::model_header();
+    const bool exact = build_mode().exact;
     const int start = chain_step(0, head.BSTART);
     model::WorkPoint from = model::REDPNT(start);
     int point = start;
@@ -93,11 +102,12 @@ void check_fan() {
         // Along PNEXT the walk runs clockwise: `to` comes before `from` in the sweep, except
         // where the chain wraps from the first direction to the last. Their fan triangle is
         // (1, to, from).
-        if (to.ANGLE != from.ANGLE) {
+        if (!on_one_ray(to, from)) {
             double gap = static_cast<double>(from.ANGLE) - to.ANGLE;
             if (gap < 0.0) gap += full_turn;
+            // Two products of singles: the sign of their difference is exact.
             const double turn = static_cast<double>(to.X) * from.Y - static_cast<double>(from.X) * to.Y;
-            if (gap > quarter_turn && turn <= 0.0) abandon_model(224, "BNDFIL", "", 0);
+            if ((exact || gap > quarter_turn) && turn <= 0.0) abandon_model(224, "BNDFIL", "", 0);
         }
         point = next;
         from = to;
@@ -105,21 +115,110 @@ void check_fan() {
     }
 }
 
+namespace {
+
 OuterPoint outer_point(int number) { return OuterPoint{number, model::REDPNT(number)}; }
 
 bool joined(const OuterPoint& a, const OuterPoint& b) {
     model::TriangleBuffer TB;
     TB(1) = a.record.PTRI;
     model::GTRIRC(TB);
-    return joined_by_edge(a.number, b.number, TB);
+    return model::joined_by_edge(a.number, b.number, TB);
 }
 
-bool turns_left(const OuterPoint& a, const OuterPoint& b, const OuterPoint& c) {
-    return LCNCV(a.record.X, a.record.Y, b.record.X, b.record.Y, c.record.X, c.record.Y);
+// The points of the outer edge in a grid of cells, for the exact build's test that a fill
+// covers no other point of the outer edge. The outer edge stays a simple polygon while no fill
+// covers one, and then no fill can overlap the mesh.
+class OuterPoints {
+public:
+    void build() {
+        const model::TMHEAD& head = model::model_header();
+        const int start = chain_step(0, head.BSTART);
+        int p = start;
+        do {
+            const model::WorkPoint w = model::REDPNT(p);
+            points_.push_back(Entry{p, w.X, w.Y});
+            p = chain_step(p, w.PNEXT);
+        } while (p != start && static_cast<int>(points_.size()) <= head.NPNT);
+        float x0 = points_[0].x, x1 = x0, y0 = points_[0].y, y1 = y0;
+        for (const Entry& e : points_) {
+            x0 = std::min(x0, e.x);
+            x1 = std::max(x1, e.x);
+            y0 = std::min(y0, e.y);
+            y1 = std::max(y1, e.y);
+        }
+        x0_ = x0;
+        y0_ = y0;
+        const double side = std::max(static_cast<double>(x1) - x0, static_cast<double>(y1) - y0);
+        n_ = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(points_.size()))));
+        cell_ = side > 0 ? side / n_ : 1.0;
+        cells_.assign(static_cast<std::size_t>(n_) * static_cast<std::size_t>(n_), {});
+        for (const Entry& e : points_) cells_[cell(column(e.x), column_y(e.y))].push_back(e);
+    }
+
+    void remove(int number, const model::WorkPoint& w) {
+        auto& list = cells_[cell(column(w.X), column_y(w.Y))];
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (list[i].number == number) {
+                list[i] = list.back();
+                list.pop_back();
+                return;
+            }
+        }
+    }
+
+    // Some outer point other than the three lies in the closed triangle a b c (counter-clockwise).
+    bool any_in(const OuterPoint& a, const OuterPoint& b, const OuterPoint& c) const {
+        const float xs[3] = {a.record.X, b.record.X, c.record.X};
+        const float ys[3] = {a.record.Y, b.record.Y, c.record.Y};
+        const int c0 = column(*std::min_element(xs, xs + 3)), c1 = column(*std::max_element(xs, xs + 3));
+        const int r0 = column_y(*std::min_element(ys, ys + 3)), r1 = column_y(*std::max_element(ys, ys + 3));
+        for (int r = r0; r <= r1; ++r) {
+            for (int k = c0; k <= c1; ++k) {
+                for (const Entry& e : cells_[cell(k, r)]) {
+                    if (e.number == a.number || e.number == b.number || e.number == c.number) continue;
+                    if (model::orientation(a.record.X, a.record.Y, b.record.X, b.record.Y, e.x, e.y) >= 0 &&
+                        model::orientation(b.record.X, b.record.Y, c.record.X, c.record.Y, e.x, e.y) >= 0 &&
+                        model::orientation(c.record.X, c.record.Y, a.record.X, a.record.Y, e.x, e.y) >= 0) {
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    struct Entry {
+        int number;
+        float x, y;
+    };
+    std::vector<Entry> points_;
+    std::vector<std::vector<Entry>> cells_;
+    float x0_ = 0, y0_ = 0;
+    double cell_ = 1;
+    int n_ = 1;
+
+    int index(float v, float origin) const {
+        return std::clamp(static_cast<int>((v - static_cast<double>(origin)) / cell_), 0, n_ - 1);
+    }
+    int column(float x) const { return index(x, x0_); }
+    int column_y(float y) const { return index(y, y0_); }
+    std::size_t cell(int col, int row) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(n_) + static_cast<std::size_t>(col);
+    }
+};
+
+// In the first build, the turn in single precision; in the exact build, an exact left turn over a
+// triangle that covers no other point of the outer edge.
+bool turns_left(const OuterPoint& a, const OuterPoint& b, const OuterPoint& c, const OuterPoints* outer) {
+    if (!outer) return LCNCV(a.record.X, a.record.Y, b.record.X, b.record.Y, c.record.X, c.record.Y);
+    return model::orientation(a.record.X, a.record.Y, b.record.X, b.record.Y, c.record.X, c.record.Y) > 0 &&
+           !outer->any_in(a, b, c);
 }
 
 // One walk along the outer edge, closing every notch met; returns the number filled.
-int fill_pass() {
+int fill_pass(OuterPoints* outer) {
     model::TMHEAD& head = model::model_header();
     int fills = 0;
     OuterPoint P1 = outer_point(chain_step(0, head.BSTART));
@@ -132,7 +231,7 @@ int fill_pass() {
         P3.record = model::REDPNT(P3.number);
         const int P4 = chain_step(P3.number, P3.record.PNEXT);
         const bool any_inside = P3.record.INFLAG || P2.record.INFLAG || P1.record.INFLAG;
-        if (turns_left(P1, P2, P3) && any_inside) {
+        if (any_inside && turns_left(P1, P2, P3, outer)) {
             model::OuterTriangles around = model::BNDTRS(P2.number, P2.record.PTRI);
             // Where single precision misjudges the turn, P1 and P3 may be joined already; a
             // fill would then give that edge three triangles.
@@ -150,6 +249,7 @@ int fill_pass() {
                 // P2 is interior now; its PTRI stays valid.
                 P2.record.PNEXT = 0;
                 model::WRTPNT(P2.number, P2.record);
+                if (outer) outer->remove(P2.number, P2.record);
                 if (P2.number == head.BSTART) head.BSTART = static_cast<int16_t>(P3.number);
                 P2 = P3;
                 P3 = OuterPoint{P4, {}};
@@ -172,8 +272,11 @@ int fill_pass() {
 }  // namespace
 
 void BNDFIL() {
-    check_fan();
-    while (fill_pass() > 0) {
+    FANCHK();
+    OuterPoints exact;
+    if (build_mode().exact) exact.build();
+    OuterPoints* outer = build_mode().exact ? &exact : nullptr;
+    while (fill_pass(outer) > 0) {
     }
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "model/mesh_operations.hpp"
 #include "model/model_files.hpp"
 #include "suite/files.hpp"
 #include "suite/layout_format.hpp"
@@ -23,15 +24,17 @@ namespace {
 
 PATHCOM path_record;
 
-// Walk state of one segment besides the shared record: the triangle reached on the
-// counter-clockwise side, the steps taken around the current PA, and the points the segment
-// has restarted from (a walk that comes back to one of them does not advance).
+// Walk state of one segment besides the shared record: the points the segment has restarted
+// from (a walk that comes back to one of them does not advance).
 struct SegmentWalk {
-    int16_t ccw_current = 0;
-    int ring_steps = 0;
     std::vector<int16_t> starts;
 };
 SegmentWalk walk;
+
+// The points whose elevation a line took over (snapped onto it), counted once each and
+// reported after the forcing.
+std::vector<bool> snapped;
+int snapped_count = 0;
 
 constexpr const char* map_name = "SCRTC5";
 
@@ -49,16 +52,6 @@ void load(PathPoint& slot) {
 
 void store(const PathPoint& slot) {
     model::PUTPNT(slot.number, model::PointRecord{slot.X, slot.Y, slot.Z, slot.PTRI, slot.PNEXT});
-}
-
-void relink(int outside, int P, int Q, int now) {
-    if (outside <= 0) return;
-    model::TriangleBuffer TB;
-    TB(1) = i16(outside);
-    model::GTRIRC(TB);
-    const model::EdgeSlots s = model::SPNTS(P, Q, TB);
-    TB(s.J1) = i16(now);
-    model::PTRIRC(TB);
 }
 
 bool has_vertex(const model::TriangleBuffer& TB, int P) {
@@ -115,6 +108,21 @@ void force_lines(int H) {
         FNDPTH();
         c.PA.number = c.PB.number;
     }
+}
+
+// Splitting edge PC-PD at PF keeps the four triangles round PF turning the way the two they
+// replace turned, exactly: (PA PC PF) and (PA PF PD) as (PA PC PD), (PE PC PF) and (PE PF PD)
+// as (PE PC PD).
+bool split_is_sound() {
+    const PATHCOM& c = path_record;
+    const auto turn = [](const PathPoint& a, const PathPoint& b, const PathPoint& d) {
+        return model::orientation(a.X, a.Y, b.X, b.Y, d.X, d.Y);
+    };
+    for (const PathPoint* apex : {&c.PA, &c.PE}) {
+        const int side = turn(*apex, c.PC, c.PD);
+        if (side == 0 || turn(*apex, c.PC, c.PF) != side || turn(*apex, c.PF, c.PD) != side) return false;
+    }
+    return true;
 }
 
 // Before the search starts again from a new PA: false when the segment already started from
@@ -174,6 +182,8 @@ void PTHFIX() {
     PATHCOM& c = path_record;
     c.triangles_added = 0;
     c.points_added = 0;
+    snapped.clear();
+    snapped_count = 0;
     if (units().contours_present) force_lines(units().contour_correction);
     if (units().paths_present) force_lines(units().path_correction);
     const auto lines = suite::apply_layout(
@@ -181,6 +191,9 @@ void PTHFIX() {
         {static_cast<long long>(c.triangles_added), static_cast<long long>(c.points_added)});
     if (lines) {
         for (const auto& line : *lines) suite::write_line(units().screen, line);
+    }
+    if (snapped_count > 0) {
+        suite::ERROR(314, "PTHFIX", " ", 0.0f, static_cast<int16_t>(std::min(snapped_count, 32767)));
     }
 }
 
@@ -200,18 +213,26 @@ bool RDNXPT(int H, int16_t& CURID) {
 }
 
 void FNDPTH() {
-    walk.starts.assign(1, path_record.PA.number);
-    BGSRCH();
+    PATHCOM& c = path_record;
+    walk.starts.assign(1, c.PA.number);
     for (;;) {
-        if (PTHCHK()) return;
-        if (FARCRS()) {
-            if (!NEARPT() && MAKPTH()) return;
-            // PA moved onto a vertex: search again around it.
-            if (!may_restart()) return;
-            BGSRCH();
-            continue;
-        }
-        if (NXSRCH()) return;
+        BGSRCH();
+        // NXSRCH: the triangles round PA, from the start triangle one way to the outer edge or
+        // round to the start, then the other way, until one holds the segment or has the edge
+        // it crosses. A walk that ends without either leaves the rest of the segment unforced.
+        bool restart = false;
+        const model::TriangleBuffer start = c.TB;
+        model::walk_around(c.PA.number, start, true,
+                           [&](const model::TriangleBuffer& TB, model::RingSide) {
+                               c.TB = TB;
+                               if (PTHCHK()) return true;
+                               if (!FARCRS()) return false;
+                               // PA moved onto a vertex, or onto a point of its own: search
+                               // again around it.
+                               restart = NEARPT() || !MAKPTH();
+                               return true;
+                           });
+        if (!restart || !may_restart()) return;
     }
 }
 
@@ -223,11 +244,6 @@ void BGSRCH() {
     c.TB(1) = c.PA.PTRI;
     model::GTRIRC(c.TB);
     c.start = c.TB(1);
-    const model::SideSlots s = model::ADJSID(c.PA.number, c.TB);
-    c.next_cw = c.TB(s.J1);
-    c.next_ccw = c.TB(s.J2);
-    walk.ccw_current = c.start;
-    walk.ring_steps = 0;
 }
 
 bool PTHCHK() {
@@ -248,29 +264,6 @@ bool FARCRS() {
     return LCROS(c.PA.xyz(), c.PB.xyz(), c.PC.xyz(), c.PD.xyz());
 }
 
-bool NXSRCH() {
-    PATHCOM& c = path_record;
-    // In a sound mesh the ring around PA closes or reaches the outer edge well before this.
-    if (++walk.ring_steps > model::model_header().NTRI + 1) return true;
-    if (c.next_cw > 0) {
-        if (c.next_cw == c.start) return true;
-        const int previous = c.TB(1);
-        c.TB(1) = c.next_cw;
-        model::GTRIRC(c.TB);
-        c.next_cw = model::NXTTRI(c.PA.number, c.TB, previous);
-        return false;
-    }
-    // The clockwise side reached the outer edge: walk the other side from the start triangle.
-    c.next_cw = -99;
-    if (c.next_ccw <= 0 || c.next_ccw == c.start) return true;
-    const int previous = walk.ccw_current;
-    c.TB(1) = c.next_ccw;
-    model::GTRIRC(c.TB);
-    walk.ccw_current = c.TB(1);
-    c.next_ccw = model::NXTTRI(c.PA.number, c.TB, previous);
-    return false;
-}
-
 bool NEARPT() {
     PATHCOM& c = path_record;
     const float SNAPDS = tuning().SNAPDS;
@@ -281,6 +274,12 @@ bool NEARPT() {
         if (ONSEG && DIST < SNAPDS) {
             vertex->Z = FOOT[2];
             store(*vertex);
+            const auto n = static_cast<std::size_t>(std::max<int16_t>(vertex->number, 0));
+            if (snapped.size() <= n) snapped.resize(n + 1, false);
+            if (!snapped[n]) {
+                snapped[n] = true;
+                ++snapped_count;
+            }
             c.PA = *vertex;
             return true;
         }
@@ -302,6 +301,10 @@ bool MAKPTH() {
         model::GTRIRC(c.TB2);
         c.PE.number = c.TB2(model::SPNTS(c.PC.number, c.PD.number, c.TB2).IC);
         load(c.PE);
+        // The crossing rounded to singles may land off the edge, on the wrong side of it or on
+        // one of its ends: in the exact build such a split is not made, and the rest of the
+        // segment is not forced, as when it runs through a vertex.
+        if (build_mode().exact && !split_is_sound()) return true;
         SPLIT();
         if (c.PE.number == c.PB.number) return true;
         c.PA = c.PF;
@@ -345,8 +348,8 @@ void SPLIT() {
     model::PTRIRC(c.TB2);
     model::PTRIRC(c.TB3);
     model::PTRIRC(c.TB4);
-    relink(outsideAD, c.PA.number, c.PD.number, T3);
-    relink(outsideED, c.PE.number, c.PD.number, T4);
+    model::relink(outsideAD, c.PA.number, c.PD.number, T3);
+    model::relink(outsideED, c.PE.number, c.PD.number, T4);
 
     c.PF.PTRI = c.TB2(1);
     c.PF.PNEXT = 0;

@@ -27,8 +27,6 @@ struct PathPoint {
 struct PATHCOM {
     model::TriangleBuffer TB, TB2, TB3, TB4;
     int16_t start = 0;     // the triangle the search around PA began with
-    int16_t next_cw = 0;   // next triangle to visit clockwise around PA; -99 once walked
-    int16_t next_ccw = 0;  // and counter-clockwise
     int16_t line = 0;      // current line number
     int16_t triangles_added = 0;
     int16_t points_added = 0;
@@ -44,12 +42,12 @@ void reset_path_state();
 // Reads on in the correction file `H` to the next point of line CURID (PB); a record of
 // another line starts that line (PA, CURID). Returns EOF.
 bool RDNXPT(int H, int16_t& CURID);
-// Forces segment PA-PB into the mesh.
+// Forces segment PA-PB into the mesh: from PA's triangle round PA (the mesh's walk around a
+// point) to the triangle that holds the segment or the edge it crosses.
 void FNDPTH();
 void BGSRCH();
 bool PTHCHK();
 bool FARCRS();
-bool NXSRCH();
 bool NEARPT();
 bool MAKPTH();
 void SPLIT();

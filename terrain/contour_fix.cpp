@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "model/mesh_operations.hpp"
 #include "model/model_files.hpp"
 #include "suite/files.hpp"
 #include "suite/layout_format.hpp"
@@ -34,54 +35,16 @@ int16_t& entry(int position) {
     return queue_record.points[static_cast<std::size_t>((position - 1) % queue_length)];
 }
 
+model::PointRecord point(int P) {
+    model::PointRecord p;
+    model::GETPNT(P, p);
+    return p;
+}
+
 PointXYZ coordinates(int P) {
     model::PointRecord p;
     model::GETPNT(P, p);
     return {p.X, p.Y, p.Z};
-}
-
-void relink(int outside, int P, int Q, int now) {
-    if (outside <= 0) return;
-    model::TriangleBuffer TB;
-    TB(1) = i16(outside);
-    model::GTRIRC(TB);
-    const model::EdgeSlots s = model::SPNTS(P, Q, TB);
-    TB(s.J1) = i16(now);
-    model::PTRIRC(TB);
-}
-
-void set_point_triangle(int P, int T) {
-    model::PointRecord p;
-    model::GETPNT(P, p);
-    p.PTRI = i16(T);
-    model::PUTPNT(P, p);
-}
-
-// One walk around PTS(2) from S, taking neighbour slot `first` before `second`; returns 1 when
-// found (in TB), -1 when the walk came back to S (a full circle), 0 at the outer edge.
-int walk_around(const Points3& PTS, const model::TriangleBuffer& S, bool leaving_first,
-                int previous, model::TriangleBuffer& TB) {
-    const int P = PTS[1];
-    model::TriangleBuffer current = S;
-    model::SideSlots slots = model::ADJSID(P, current);
-    // In a sound mesh the ring closes or ends long before every triangle has been visited.
-    for (int steps = 0; steps <= model::model_header().NTRI; ++steps) {
-        const int a = leaving_first ? slots.J1 : slots.J2;
-        const int b = leaving_first ? slots.J2 : slots.J1;
-        const int next = current(a) == previous ? current(b) : current(a);
-        if (next == S(1)) return -1;
-        if (next == 0) return 0;
-        previous = current(1);
-        current = model::TriangleBuffer{};
-        current(1) = i16(next);
-        model::GTRIRC(current);
-        if (LCHK3(PTS, current)) {
-            TB = current;
-            return 1;
-        }
-        slots = model::ADJSID(P, current);
-    }
-    return -1;
 }
 
 void print_result() {
@@ -218,17 +181,13 @@ bool P3TRNG(const Points3& PTS, model::TriangleBuffer& TB) {
     model::TriangleBuffer S;
     S(1) = apex.PTRI;
     model::GTRIRC(S);
-    if (LCHK3(PTS, S)) {
-        TB = S;
-        return true;
-    }
-    const model::SideSlots slots = model::ADJSID(PTS[1], S);
-    if (S(slots.J1) != 0) {
-        const int result = walk_around(PTS, S, true, 0, TB);
-        if (result == 1) return true;
-        if (result == -1) return false;
-    }
-    return walk_around(PTS, S, false, S(slots.J1), TB) == 1;
+    bool found = false;
+    model::walk_around(PTS[1], S, true, [&](const model::TriangleBuffer& T, model::RingSide) {
+        found = LCHK3(PTS, T);
+        if (found) TB = T;
+        return found;
+    });
+    return found;
 }
 
 bool LCHK3(const Points3& PTS, const model::TriangleBuffer& TB) {
@@ -272,31 +231,14 @@ bool LMOD(const model::TriangleBuffer& TB, int K1, int K2, const model::Triangle
     const int PB = TB(K2);
     const int A = TB(model::SPNTS(PA, PB, TB).IC);
     const int Q = TB2(model::SPNTS(PA, PB, TB2).IC);
+    // As for the shape optimisation's swap: exactly strictly convex in the exact build.
+    if (build_mode().exact) return model::strictly_convex(point(PA), point(PB), point(A), point(Q));
     return LCROS(coordinates(A), coordinates(Q), coordinates(PA), coordinates(PB));
 }
 
 void REORT(model::TriangleBuffer& TB, int K1, int K2, model::TriangleBuffer& TB2) {
-    const int PA = TB(K1);
-    const int PB = TB(K2);
-    const model::EdgeSlots s1 = model::SPNTS(PA, PB, TB);
-    const model::EdgeSlots s2 = model::SPNTS(PA, PB, TB2);
-    const int A = TB(s1.IC);
-    const int Q = TB2(s2.IC);
-    const int outsideQA = TB2(s2.J3);  // TB2's neighbour across Q-PA
-    const int outsideBA = TB(s1.J2);   // TB's neighbour across PB-A
-    // TB becomes A PA Q, TB2 becomes A PB Q, each in its own slot order.
-    TB(s1.IB) = i16(Q);
-    TB(s1.J1) = i16(outsideQA);
-    TB(s1.J2) = TB2(1);
-    TB2(s2.IA) = i16(A);
-    TB2(s2.J1) = i16(outsideBA);
-    TB2(s2.J3) = TB(1);
-    model::PTRIRC(TB);
-    model::PTRIRC(TB2);
-    relink(outsideQA, PA, Q, TB(1));
-    relink(outsideBA, A, PB, TB2(1));
-    set_point_triangle(PA, TB(1));
-    set_point_triangle(PB, TB2(1));
+    // The swap of the shape optimisation, with PC = A (TB's third vertex) and PD = Q (TB2's).
+    model::swap_diagonal(TB, TB2, TB(K1), TB(K2));
     PATHCOM& c = path_state();
     c.triangles_reorganised = i16(c.triangles_reorganised + 1);
 }

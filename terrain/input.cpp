@@ -1,6 +1,7 @@
 // The TERRAIN command file: points, paths, contours, settings and the boundary, into the raw
 // point file and the path and contour lists; then the choice of the model centre.
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -217,7 +218,19 @@ bool NEXTPT(double X, double Y, double Z, int list_file, int line) {
     const float dx = static_cast<float>(X - in.prev_x);
     const float dy = static_cast<float>(Y - in.prev_y);
     const float d = std::sqrt(dx * dx + dy * dy);
-    if (d < in.min_spacing) return false;
+    if (d < in.min_spacing) {
+        // The point is lost from its line: say which.
+        const TMUNIT& u = units();
+        const char* kind = list_file == u.path_list ? "path " : list_file == u.contour_list ? "contour " : "line ";
+        char text[80];
+        if (line > 0) {
+            std::snprintf(text, sizeof text, "%s%d point %.2f %.2f", kind, line, X, Y);
+        } else {
+            std::snprintf(text, sizeof text, "%spoint %.2f %.2f", kind, X, Y);
+        }
+        suite::ERROR(313, "NEXTPT", text, 0.0f, 0);
+        return false;
+    }
     // The part count is a 16-bit number: a segment that needs more parts is refused.
     const double parts = d / in.max_spacing;
     if (!(parts < 32767.0)) {

@@ -4,6 +4,7 @@
 #include "suite/messages.hpp"
 #include "suite/program.hpp"
 #include "terrain/dialogue.hpp"
+#include "terrain/mesh_build.hpp"
 #include "terrain/stages.hpp"
 #include "terrain/terrain_state.hpp"
 
@@ -21,11 +22,13 @@ int main() {
         stage("Creating point file", [] { CREPTF(); close_raw_points(); });
         stage("Sorting the point file", ADZSRT);
         stage("Creating path and contour correction files", PTHWRT);
-        stage("Building initial mesh", RSA);
-        stage("Flagging points outside boundary", INBND);
-        stage("Filling boundary concavities", [] { BNDFIL(); RWPNTF(20); });
-        stage("Optimizing the triangle shape", TRIOPT);
-        stage("Fixing PATHS and CONTOURS", [] { CONFIX(); PTHFIX(); NOFLAT(); });
+        MESHCK([] {                                 // checked; built again exactly if broken
+            mesh_stage("Building initial mesh", RSA);
+            mesh_stage("Flagging points outside boundary", INBND);
+            mesh_stage("Filling boundary concavities", [] { BNDFIL(); RWPNTF(20); });
+            mesh_stage("Optimizing the triangle shape", TRIOPT);
+            mesh_stage("Fixing PATHS and CONTOURS", [] { CONFIX(); PTHFIX(); NOFLAT(); });
+        });
         model::WRTMHF(units().header);
         model::close_built_model(units().header);
         CLXFLS();

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/model_files.hpp"
 #include "model/triangle_buffer.hpp"
 
 namespace terrain {
@@ -20,6 +21,14 @@ struct SweepQueue {
 // PFAN becomes the last queued point and the queue is emptied.
 void QUEDMP(SweepQueue& queue, int& NT, int& LASTOUT, int K, int& PFAN);
 
+// Whether two work points lie on one ray from the centre: the same rounded ANGLE in the first build,
+// the same exact direction in the exact build.
+bool on_one_ray(const model::WorkPoint& a, const model::WorkPoint& b);
+
+// Ends the run (message 224, no model) when the fan of the initial mesh does not surround the
+// centre: two neighbouring directions half a turn or more apart.
+void FANCHK();
+
 // True when P1, P2, P3 turn strictly counter-clockwise (elevations play no part).
 bool LCNCV(float X1, float Y1, float X2, float Y2, float X3, float Y3);
 
@@ -32,11 +41,6 @@ struct NewNeighbours {
 };
 NewNeighbours LNKTRS(int P1, int P2, int P3, model::TriangleBuffer& TB1,
                      model::TriangleBuffer& TB2, int NT);
-
-// True when points P and Q are already joined by an edge: Q is a vertex of a triangle met
-// rotating round P from triangle T, which has P as a vertex (P = Q counts as joined). A swap or
-// a fill that would draw such an edge again would give it three triangles.
-bool joined_by_edge(int P, int Q, const model::TriangleBuffer& T);
 
 // True when the second and third elevations are both within 0.05 of the first.
 bool ISFLAT(float Z1, float Z2, float Z3);

@@ -27,6 +27,10 @@ namespace {
 // a scratch location that cannot be written still ends the run with message 4.
 constexpr int scratch_record_length = SortRecord::size;
 
+// Points left out because they lie within one unit of the centre or of the point kept before
+// them (the centre's own input record aside), reported once with their number after the sort.
+int near_points = 0;
+
 SortRecord entry(const SortBuffer& b, int16_t j) {
     const auto k = static_cast<std::size_t>(j);
     return {b.X[k], b.Y[k], b.Z[k], b.ANGLE[k], b.RADSQ[k], b.number[k]};
@@ -49,6 +53,7 @@ void CREPTF() {
     h.BSTART = 0;
     h.ZMIN = 0;
     h.ZMAX = 0;
+    near_points = 0;
     model::WorkPoint centre;
     centre.INFLAG = true;
     centre.PTRI = h.CENTNO;
@@ -75,7 +80,10 @@ void CREPTF() {
         if (z > h.ZMAX) h.ZMAX = static_cast<float>(z);
         if (h.ZMIN > z) h.ZMIN = static_cast<float>(z);
         const double radsq = y * y + x * x;
-        if (radsq < 1.0) continue;
+        if (radsq < 1.0) {
+            if (number != h.CENTNO) ++near_points;
+            continue;
+        }
         // Beyond 2^23 units from the centre a single cannot keep points one unit apart, and
         // the mesh built from such points folds over itself.
         if (std::fabs(x) > farthest_coordinate || std::fabs(y) > farthest_coordinate) {
@@ -161,7 +169,10 @@ void CPYSRT(const std::vector<SortRecord>& run) {
     float PX = 0, PY = 0;
     for (const SortRecord& r : run) {
         const float d = DIST2(r.X, r.Y, PX, PY);
-        if (d <= 1.0f) continue;  // a not-a-number distance keeps the point
+        if (d <= 1.0f) {  // a not-a-number distance keeps the point
+            ++near_points;
+            continue;
+        }
         ++npnt;
         model::WorkPoint w;
         w.X = r.X;
@@ -208,6 +219,9 @@ void ADZSRT() {
     CPYSRT(run);
     suite::FLCLOS(u.raw_points, "SCRTC1", true);
     suite::FLCLOS(u.sort_work, "SCRTC2", true);
+    // Points lost this way are said once; a path or contour point among them is named later,
+    // when the lines are translated.
+    if (near_points > 0) suite::ERROR(312, "ADZSRT", " ", 0.0f, static_cast<int16_t>(std::min(near_points, 32767)));
 }
 
 }  // namespace terrain

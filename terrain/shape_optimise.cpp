@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "model/mesh_operations.hpp"
 #include "model/model_files.hpp"
 #include "model/triangle_buffer.hpp"
 #include "suite/files.hpp"
@@ -26,18 +27,6 @@ constexpr const char* flag_file_name = "OPTSCR";
 float plan_distance(const PointXYZ& a, const PointXYZ& b) { return DIST2(a[0], a[1], b[0], b[1]); }
 
 PointXYZ coordinates(const model::PointRecord& p) { return {p.X, p.Y, p.Z}; }
-
-// Makes the neighbour of `outside` across edge P-Q the triangle `now`; nothing for 0. The
-// triangle is read afresh, so an earlier update of the same triangle survives.
-void relink(int outside, int P, int Q, int now) {
-    if (outside <= 0) return;
-    model::TriangleBuffer TB;
-    TB(1) = static_cast<int16_t>(outside);
-    model::GTRIRC(TB);
-    const model::EdgeSlots s = model::SPNTS(P, Q, TB);
-    TB(s.J1) = static_cast<int16_t>(now);
-    model::PTRIRC(TB);
-}
 
 void print_pass(int pass, int swaps) {
     const auto lines = suite::apply_layout(
@@ -164,7 +153,13 @@ bool NOTOPT(const PointXYZ& PA, const PointXYZ& PB, const PointXYZ& PC, const Po
         // Only a sliver among the current two triangles justifies a longer diagonal.
         if (!(dc / DAB < THINRT || dd / DAB < THINRT)) return false;
     }
-    // Convexity: PA and PB strictly on opposite sides of line PC-PD.
+    // Convexity: PA and PB strictly on opposite sides of line PC-PD. In single precision the
+    // test can pass a reflex quadrilateral, and the swap then folds the mesh; the exact build
+    // swaps only a quadrilateral that is exactly strictly convex.
+    if (build_mode().exact) {
+        const auto point = [](const PointXYZ& p) { return model::PointRecord{p[0], p[1], p[2], 0, 0}; };
+        return model::strictly_convex(point(PA), point(PB), point(PC), point(PD));
+    }
     const float S1 = (PA[0] - PC[0]) * (PA[1] - PD[1]) - (PA[1] - PC[1]) * (PA[0] - PD[0]);
     const float S2 = (PC[0] - PB[0]) * (PD[1] - PB[1]) - (PC[1] - PB[1]) * (PD[0] - PB[0]);
     return S1 * S2 < 0.0f;
@@ -208,38 +203,22 @@ void TRIOPT() {
                 const int PD = T2(s2.IC);
                 model::PointRecord pointD;
                 model::GETPNT(PD, pointD);
-                model::PointRecord pointA = vertex[static_cast<std::size_t>(slotA - 2)];
-                model::PointRecord pointB = vertex[static_cast<std::size_t>(slotB - 2)];
+                const model::PointRecord& pointA = vertex[static_cast<std::size_t>(slotA - 2)];
+                const model::PointRecord& pointB = vertex[static_cast<std::size_t>(slotB - 2)];
                 const model::PointRecord& pointC = vertex[static_cast<std::size_t>(s1.IC - 2)];
 
                 // Where single precision misjudges a needle-thin quadrilateral, PC and PD may
                 // be joined already; the swap would then give that edge three triangles.
                 if (NOTOPT(coordinates(pointA), coordinates(pointB), coordinates(pointC),
                            coordinates(pointD), SLIVER) &&
-                    !joined_by_edge(PC, PD, T1)) {
+                    !model::joined_by_edge(PC, PD, T1)) {
                     OK = false;
                     ++swaps;
                     for (int k = 5; k <= 7; ++k) {
                         SETOPT(T1(k), 0);
                         SETOPT(T2(k), 0);
                     }
-                    const int outsideAD = T2(s2.J3);  // T2's neighbour across PD-PA
-                    const int outsideCB = T1(s1.J2);  // T1's neighbour across PB-PC
-                    // T1 becomes PA PD PC, T2 becomes PC PB PD, each in its own slot order.
-                    T1(s1.IB) = static_cast<int16_t>(PD);
-                    T1(s1.J1) = static_cast<int16_t>(outsideAD);
-                    T1(s1.J2) = T2(1);
-                    T2(s2.IA) = static_cast<int16_t>(PC);
-                    T2(s2.J1) = static_cast<int16_t>(outsideCB);
-                    T2(s2.J3) = T1(1);
-                    model::PTRIRC(T1);
-                    model::PTRIRC(T2);
-                    relink(outsideAD, PA, PD, T1(1));
-                    relink(outsideCB, PC, PB, T2(1));
-                    pointA.PTRI = T1(1);
-                    model::PUTPNT(PA, pointA);
-                    pointB.PTRI = T2(1);
-                    model::PUTPNT(PB, pointB);
+                    model::swap_diagonal(T1, T2, PA, PB);
                 }
             }
             SETOPT(T, OK ? flag_optimal : 0);

@@ -29,9 +29,20 @@ struct TMTUNE {
     float SNAPDS = 1.5f;   // snap distance (command 19)
 };
 
+// How the mesh is being built. The first build takes the usual single-precision decisions; a
+// model it leaves broken is built again with the decisions single precision can misjudge made
+// exactly.
+struct BuildMode {
+    bool exact = false;
+    // Check the mesh after every stage of the exact build, so that a fault is caught where it
+    // is made (the test build; otherwise only the finished model is checked).
+    bool check_every_stage = false;
+};
+
 // The program's one instance of each record.
 TMUNIT& units();
 TMTUNE& tuning();
+BuildMode& build_mode();
 void reset_terrain_state();
 
 }  // namespace terrain

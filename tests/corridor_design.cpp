@@ -81,11 +81,10 @@ const char* const curve_alignment =
     "REFERENCE 0 5000 10000\nINTERVAL 10\nEXTENT 5.5 5.5\nFINISH\nNE 40 0\nLEFT CURVE 100 48\nNW 40 48\nEND\n";
 const std::string curve_template = std::string(two_lanes) + "SUPER 20 40 80 100 6%\n";
 
-// Known fault of today's terrain, for the lead to enable once the mend of folded meshes has
-// landed: concavity filling closes three nearly collinear outer points of the first row (the
-// apron before station 0) with a triangle of no area. The sections are right all the same
-// (the test below).
-TEST_F(Design, DISABLED_CurveModelIsSound) {
+// In the first build, concavity filling closes three nearly collinear outer points of the first row
+// (the apron before station 0) with a triangle of no area; the model is built again exactly.
+// The sections are right either way (the test below).
+TEST_F(Design, CurveModelIsSound) {
     run(curve_alignment, "0 100\n200 104\n", curve_template);
     EXPECT_TRUE(problems.empty()) << model_check::describe(problems);
 }

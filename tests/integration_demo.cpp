@@ -57,7 +57,17 @@ TEST(Demo, RunsTheWholeJobFromSurveyToSheets) {
     // Nothing went wrong on the way, in any program.
     for (const auto& entry : fs::directory_iterator(demo)) {
         if (entry.path().extension() != ".log") continue;
-        const std::string log = read_file(entry.path());
+        // A model whose first build folds is built again, and points moved onto a break line
+        // are counted: both are said, and neither is a fault of the job.
+        std::string log;
+        for (const std::string& line : split_lines(read_file(entry.path()))) {
+            if (line.find("built again with exact decisions") != std::string::npos ||
+                line.find("moved onto a path or contour") != std::string::npos || line == " **REPORTED BY** MESHCK" ||
+                line == " **REPORTED BY** PTHFIX") {
+                continue;
+            }
+            log += line + "\n";
+        }
         for (const char* word : {"***ERROR***", "**WARNING**", "***SEVERE**", "ABNORMALLY", "too many annotations",
                                  "stack overflow", "not defined", "bad line style", "warning:"}) {
             EXPECT_EQ(log.find(word), std::string::npos) << entry.path().filename() << ": " << word << "\n" << log;

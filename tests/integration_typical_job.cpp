@@ -55,6 +55,19 @@ TEST_F(TypicalJob, RunsFromSurveyPointsToMergedSections) {
     RunResult road = run_program("terrain", dir, "design.cmd\nn\nROAD\n");
     ASSERT_EQ(split_lines(road.output).back(), " NORMALLY") << road.output;
     EXPECT_TRUE(model_check::model_problems(dir, "ROAD").empty());
+    // Both models are byte for byte those made before the models were checked and, when broken,
+    // built again (digests recorded then).
+    const auto digest = [&](const std::string& file) {
+        uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a
+        for (const uint8_t b : read_bytes(dir / file)) h = (h ^ b) * 0x100000001b3ull;
+        return h;
+    };
+    EXPECT_EQ(digest("SITE.HED"), 0xcd8d51b1a1342a8dull);
+    EXPECT_EQ(digest("SITE.PNT"), 0x2d076fa06e6fcd70ull);
+    EXPECT_EQ(digest("SITE.TRI"), 0x1da9dfda580f2f5eull);
+    EXPECT_EQ(digest("ROAD.HED"), 0x6fd335ba42cea9abull);
+    EXPECT_EQ(digest("ROAD.PNT"), 0xf78cad467435190eull);
+    EXPECT_EQ(digest("ROAD.TRI"), 0x46615555d463ff53ull);
     // No scratch file is left behind.
     for (const char* scratch : {"SCRATCH", "TMPPTF", "SCRTC1", "SCRTC2", "SCRTC3", "SCRTC4", "SCRTC5",
                                 "CONLST", "PTHLST", "OPTSCR"}) {

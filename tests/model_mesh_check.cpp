@@ -56,8 +56,8 @@ TEST(MeshCheck, RulesHaveStableNamesAndDescriptions) {
         EXPECT_GT(std::string(r.description).size(), 10u);
     }
     EXPECT_EQ(names, (std::set<std::string>{"counts", "coordinates", "vertices", "neighbours",
-                                            "point-links", "edge-use", "mutual", "outer-chain",
-                                            "outer-simple", "area", "fold"}));
+                                            "point-links", "edge-use", "mutual", "area", "fold",
+                                            "outer-chain", "outer-simple"}));
 }
 
 TEST(MeshCheck, SoundModelsPass) {

@@ -245,3 +245,11 @@ TEST(Merger, RejectedLineEndsTheSection) {
 }
 
 }  // namespace
+
+// A value that shows as zero is written without a sign, as TOLM writes it: offsets just left
+// of the centre (-0.04) and an elevation of -0.001.
+TEST(Merger, ValuesThatShowAsZeroHaveNoSign) {
+    TempDir dir;
+    const Merge m = merge(dir, "FINISH    300.00     -0.04    -0.001      5.00     -0.003\n", "");
+    EXPECT_EQ(m.merged, " FINISH    300.00    0.0    0.00    5.0    0.00\n");
+}

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "suite/layout_format.hpp"
 
@@ -16,6 +17,12 @@ TEST(LayoutFormat, Fields) {
     EXPECT_EQ(suite::fmt_I(32767, 5), "32767");
     EXPECT_EQ(suite::fmt_F(1234.567, 10, 2), "   1234.57");
     EXPECT_EQ(suite::fmt_F(-0.5, 10, 2), "     -0.50");
+    // What shows as zero has no sign, whatever the decimals.
+    EXPECT_EQ(suite::fmt_F(-0.004, 10, 2), "      0.00");
+    EXPECT_EQ(suite::fmt_F(-0.0, 7, 1), "    0.0");
+    EXPECT_EQ(suite::fmt_F(-0.04, 7, 1), "    0.0");
+    EXPECT_EQ(suite::fmt_F(-0.4, 5, 0), "    0");
+    EXPECT_EQ(suite::fmt_F(-0.006, 10, 2), "     -0.01");
     EXPECT_EQ(suite::fmt_F(-0.5, 4, 2), "-.50");  // no room for the leading zero
     EXPECT_EQ(suite::fmt_F(0.5, 3, 2), ".50");
     EXPECT_EQ(suite::fmt_F(123456.0, 5, 1), "*****");
@@ -25,7 +32,7 @@ TEST(LayoutFormat, Fields) {
 }
 
 // Fw.d gives the digits of C's %.*f: the exact binary value correctly rounded, exact halves to
-// even, a negative value that rounds to zero keeping its sign.
+// even; only a value that shows as zero is written without the sign printf keeps on it.
 TEST(LayoutFormat, FixedFieldsRoundAsPrintf) {
     struct Case {
         double value;
@@ -34,7 +41,7 @@ TEST(LayoutFormat, FixedFieldsRoundAsPrintf) {
     };
     const Case cases[] = {
         {0.125, 6, 2, "  0.12"}, {0.375, 6, 2, "  0.38"}, {2.5, 4, 0, "   2"}, {3.5, 4, 0, "   4"},
-        {-0.001, 6, 2, " -0.00"}, {-0.0, 6, 2, " -0.00"}, {1.005, 6, 2, "  1.00"},  // 1.005 is below 1.005
+        {-0.001, 6, 2, "  0.00"}, {-0.0, 6, 2, "  0.00"}, {1.005, 6, 2, "  1.00"},  // 1.005 is below 1.005
         {12.26f, 7, 1, "   12.3"}, {1e15, 19, 2, "1000000000000000.00"}, {-999.995, 8, 2, "-1000.00"},
     };
     for (const Case& c : cases) EXPECT_EQ(suite::fmt_F(c.value, c.width, c.decimals), c.field) << c.value;
@@ -55,7 +62,10 @@ TEST(LayoutFormat, FixedFieldsRoundAsPrintf) {
             v = std::ldexp(static_cast<double>(static_cast<int64_t>(seed % 200001) - 100000), -static_cast<int>(seed % 13));
         }
         const int decimals = static_cast<int>(seed >> 59) % 12;
-        const int n = std::snprintf(want, sizeof want, "%*.*f", 30, decimals, v);
+        int n = std::snprintf(want, sizeof want, "%*.*f", 30, decimals, v);
+        // printf keeps the sign of a negative value that shows as zero; the formatter does not.
+        const std::string_view digits(want);
+        if (digits.find_first_not_of(" -0.") == std::string_view::npos) n = std::snprintf(want, sizeof want, "%*.*f", 30, decimals, 0.0);
         ASSERT_EQ(suite::fmt_F(v, 30, decimals), n > 30 ? std::string(30, '*') : std::string(want)) << v;
     }
 }

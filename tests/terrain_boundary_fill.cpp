@@ -198,26 +198,31 @@ TEST(BoundaryFill, FanThatDoesNotSurroundTheCentreEndsTheRun) {
 TEST(BoundaryFill, SliverBetweenNeighbouringDirectionsIsFilledAround) {
     // Points 2 (10, 0.001) and 3 (20, 0.001) with angles one bit apart in the wrong order, as
     // rounding can leave them: fan triangle (1,2,3) is a clockwise sliver, but the points
-    // surround the centre and the filling goes on. The sliver folds over its neighbours.
-    MeshRun run;
-    run.set_points({{10, 0.001f, 0}, {0, 10, 0}, {-10, 0, 0}, {0, -10, 0}});
-    const std::vector<model::WorkPoint> sorted = {run.work(1), run.work(2), run.work(3),
-                                                  run.work(4), run.work(5)};
-    const float angle = sorted[1].ANGLE;
-    model::WRTPNT(3, model::WorkPoint{20, 0.001f, 0, std::nextafter(angle, 1.0f), 400, true, 3, 0});
-    for (int n = 3; n <= 5; ++n) {
-        model::WorkPoint w = sorted[static_cast<std::size_t>(n - 1)];
-        w.PTRI = static_cast<int16_t>(n + 1);
-        model::WRTPNT(n + 1, w);
+    // surround the centre and the filling goes on. In the first build the sliver folds over its
+    // neighbours; the exact build sweeps the two points in their true order, and nothing folds.
+    for (const bool exact : {false, true}) {
+        MeshRun run;
+        terrain::build_mode().exact = exact;
+        run.set_points({{10, 0.001f, 0}, {0, 10, 0}, {-10, 0, 0}, {0, -10, 0}});
+        const std::vector<model::WorkPoint> sorted = {run.work(1), run.work(2), run.work(3),
+                                                      run.work(4), run.work(5)};
+        const float angle = sorted[1].ANGLE;
+        model::WRTPNT(3, model::WorkPoint{20, 0.001f, 0, std::nextafter(angle, 1.0f), 400, true, 3, 0});
+        for (int n = 3; n <= 5; ++n) {
+            model::WorkPoint w = sorted[static_cast<std::size_t>(n - 1)];
+            w.PTRI = static_cast<int16_t>(n + 1);
+            model::WRTPNT(n + 1, w);
+        }
+        model::model_header().NPNT = 6;
+        terrain::RSA();
+        EXPECT_EQ(stop_text([] { terrain::BNDFIL(); }), "(returned)") << run.screen;
+        EXPECT_GT(model::model_header().NTRI, 5);
+        EXPECT_EQ(model_check::describe(model_check::mesh_problems(run.work_mesh())),
+                  exact ? ""
+                        : "fold: triangles 1 and 5 lie on the same side of edge 1-2\n"
+                          "fold: triangles 1 and 2 lie on the same side of edge 1-3\n"
+                          "fold: triangles 1 and 6 lie on the same side of edge 2-3\n");
     }
-    model::model_header().NPNT = 6;
-    terrain::RSA();
-    EXPECT_EQ(stop_text([] { terrain::BNDFIL(); }), "(returned)") << run.screen;
-    EXPECT_GT(model::model_header().NTRI, 5);
-    EXPECT_EQ(model_check::describe(model_check::mesh_problems(run.work_mesh())),
-              "fold: triangles 1 and 5 lie on the same side of edge 1-2\n"
-              "fold: triangles 1 and 2 lie on the same side of edge 1-3\n"
-              "fold: triangles 1 and 6 lie on the same side of edge 2-3\n");
 }
 
 TEST(BoundaryFill, FillStopsBeforeTriangleNumbersWrap) {

@@ -28,6 +28,14 @@ std::vector<std::string> result_lines(int triangles, int points) {
             "     -----Points added         " + field(points)};
 }
 
+// The warning that `count` points took a line's elevation.
+std::vector<std::string> moved_lines(int count) {
+    const std::string n = std::to_string(count);
+    return {" **WARNING** " + std::string(6 - n.size(), ' ') + n +
+                " point(s) moved onto a path or contour within the snap distance",
+            " **REPORTED BY** PTHFIX"};
+}
+
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
@@ -137,6 +145,7 @@ TEST(BreakLines, CrossingSegmentSplitsTheEdge) {
 }
 
 TEST(BreakLines, VertexWithinTheSnapDistanceIsMovedOntoTheSegment) {
+    // A point moved loses its surveyed elevation: the run says how many were moved.
     struct Case { float cy; int points_added; float cz; };
     const Case cases[] = {
         {5.0f, 1, 100.0f},
@@ -148,7 +157,9 @@ TEST(BreakLines, VertexWithinTheSnapDistanceIsMovedOntoTheSegment) {
         run.set_mesh(kite(c.cy), kite_triangles);
         run.paths({{1, 1}, {1, 2}});
         terrain::PTHFIX();
-        EXPECT_EQ(lines_of(run.screen), result_lines(2 * c.points_added, c.points_added)) << c.cy;
+        auto expected = result_lines(2 * c.points_added, c.points_added);
+        if (c.points_added == 0) for (const auto& line : moved_lines(1)) expected.push_back(line);
+        EXPECT_EQ(lines_of(run.screen), expected) << c.cy;
         EXPECT_NEAR(run.point(3).Z, c.cz, 1e-4) << c.cy;
         EXPECT_EQ(run.point(3).X, 0.0f);
         EXPECT_EQ(run.point(3).Y, c.cy);
@@ -217,7 +228,10 @@ TEST(BreakLines, ContoursAreForcedBeforePaths) {
         if (c.contour) run.contours({{1, 4}, {1, 2}});
         if (c.path) run.paths({{1, 5}, {1, 3}});
         terrain::PTHFIX();
-        EXPECT_EQ(lines_of(run.screen), result_lines(0, 0));
+        // C is moved by both lines when both are forced: counted once.
+        auto expected = result_lines(0, 0);
+        for (const auto& line : moved_lines(1)) expected.push_back(line);
+        EXPECT_EQ(lines_of(run.screen), expected);
         EXPECT_NEAR(run.point(1).Z, c.cz, 1e-4);
         EXPECT_EQ(run.problems(), "");
     }

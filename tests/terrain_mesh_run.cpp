@@ -53,19 +53,17 @@ TEST(MeshRun, NeedleThinLayoutsMakeAConsistentModel) {
     // end up with three triangles. In the second layout the centre falls among the points
     // biased by 1E12, the rest lie too far from it to be kept, and the two left cannot
     // surround it: no model at all rather than a broken one.
-    // The first layout still folds (triangle 3 lies over its three neighbours).
+    // At its first build, the first layout folds (a triangle lies over its three neighbours):
+    // the model is built again with exact decisions, and the listing says so.
     struct Case {
         const char* input;
         bool model;
-        const char* faults;
+        const char* rebuilt;
     };
     const Case cases[] = {
         {"POINTS 1000019 1000018 1\n* 1000025 2 1\n* 1000000 1000004 1\n* 1000012 29 5\n"
          "* 1000000 1000028 1\n* 1000004 24 3\n* 1000007 26 0\n",
-         true,
-         "fold: triangles 2 and 3 lie on the same side of edge 3-5\n"
-         "fold: triangles 3 and 8 lie on the same side of edge 3-4\n"
-         "fold: triangles 3 and 7 lie on the same side of edge 4-5\n"},
+         true, "the mesh broke rule fold at triangle 2: built again with exact decisions"},
         {"POINTS -831469.6 555570.23302 3.956084 382683.43 -923879.53 2\n"
          "* -6.6913 7.431448 1.23 -382683.4 -923879.5 1 1.05 9.945219 1.895\n"
          "* -1.05 -9.95 2.039 -10 2.1 3 9.135455 4 1.235 -1000000 0 3.6125\n"
@@ -79,7 +77,8 @@ TEST(MeshRun, NeedleThinLayoutsMakeAConsistentModel) {
         const std::string output = run_terrain(dir, c.input, status);
         EXPECT_EQ(status == 0, c.model) << output;
         if (c.model) {
-            EXPECT_EQ(model_check::describe(model_check::model_problems(dir.path(), "SITE")), c.faults) << c.input;
+            EXPECT_EQ(model_check::describe(model_check::model_problems(dir.path(), "SITE")), "") << c.input;
+            EXPECT_NE(output.find(c.rebuilt), std::string::npos) << output;
         } else {
             EXPECT_NE(output.find("points do not surround the centre"), std::string::npos) << output;
             EXPECT_FALSE(std::filesystem::exists(dir / "SITE.HED"));
@@ -139,4 +138,28 @@ TEST(MeshRun, NoMeshNoModel) {
         EXPECT_FALSE(std::filesystem::exists(dir / "SITE.TRI"));
         EXPECT_FALSE(std::filesystem::exists(dir / "SITE.PNT"));
     }
+}
+
+TEST(MeshRun, PointsLeftOutOrMovedAreReported) {
+    // 510.5 lies 0.5 beyond 510 on the same ray from the centre, 500.5 700.2 within one unit
+    // of the centre: both are left out, and said so once. The path's second point lies 0.4 from
+    // its first: it is left out of the path, by name. The path from (510, 710) to (490, 690)
+    // passes 0.5 from the centre, which takes the path's elevation there.
+    TempDir dir;
+    int status = 0;
+    const std::string output = run_terrain(
+        dir,
+        "CENTER 500 700 10\n"
+        "POINTS 510 700 1  510.5 700 2  500.5 700.2 3  500 710 4  490 700 5  500 690 6\n"
+        "PATH 520 720 5  520.4 720 5  530 730 5\n"
+        "PATH 510 711.7 8  490 689.7 8\n"
+        "BUILD_MODEL\n",
+        status);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("     2 point(s) within 1 unit of another point: left out"), std::string::npos) << output;
+    EXPECT_NE(output.find("path 1 point 520.40 720.00 is too near the last point: left out"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("     1 point(s) moved onto a path or contour within the snap distance"), std::string::npos)
+        << output;
+    EXPECT_EQ(model_check::describe(model_check::model_problems(dir.path(), "SITE")), "");
 }

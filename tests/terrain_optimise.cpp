@@ -8,6 +8,7 @@
 #include "support/terrain_force_harness.hpp"
 #include "terrain/shape_optimise.hpp"
 #include "terrain/stages.hpp"
+#include "terrain/terrain_state.hpp"
 
 using terrain::PointXYZ;
 using terrain_force_harness::ForceRun;
@@ -84,6 +85,20 @@ TEST(ShapeOptimise, SwapRuleWithAndWithoutSlivers) {
         EXPECT_EQ(terrain::NOTOPT(c.pa, c.pb, c.pc, c.pd, true), c.with_sliver);
         EXPECT_EQ(terrain::NOTOPT(c.pa, c.pb, c.pc, c.pd, false), c.without_sliver);
     }
+}
+
+TEST(ShapeOptimise, ExactBuildSwapsOnlyExactlyConvexQuadrilaterals) {
+    // PA lies 0.00029 / |PC-PD| to the left of the long line PC-PD (worked out exactly from the
+    // singles), as does PB, far off: the quadrilateral is not convex. The single-precision
+    // test computes -0.00049 for PA's side and takes it for convex; the swap would fold the mesh.
+    const PointXYZ PA{2065.79004f, 1504.47119f, 0}, PB{258.79f, 3988.47f, 0};
+    const PointXYZ PC{-0.85731256f, 0.740076065f, 0}, PD{2069.35156f, 1507.06262f, 0};
+    ForceRun run;
+    EXPECT_TRUE(terrain::NOTOPT(PA, PB, PC, PD, true));
+    terrain::build_mode().exact = true;
+    EXPECT_FALSE(terrain::NOTOPT(PA, PB, PC, PD, true));
+    // A quadrilateral that is convex exactly is still swapped.
+    EXPECT_TRUE(terrain::NOTOPT({-10, 0, 0}, {10, 0, 0}, {0, 3, 0}, {0, -3, 0}, true));
 }
 
 TEST(ShapeOptimise, FlagStoreBoundsAndCache) {

@@ -189,14 +189,19 @@ TEST_F(Cut, SectionStopsAtOneHundredPoints) {
 
 // A regular survey grid: sections along grid lines, along diagonals and through the centre
 // run along mesh edges and through mesh vertices. Every one is complete, on the plane, with
-// offsets increasing, and at every step the walk stands in a neighbour of the triangle it left.
+// offsets increasing, and at every step the walk stands in a triangle next to the one it left:
+// across an edge, or round a vertex the line runs through.
 TEST_F(Cut, GridSectionsAreCompleteAndOnThePlane) {
     for (bool alternate : {false, true}) {
         const model_check::Mesh mesh = tolm_models::grid_mesh(21, 10.0f, plane, alternate);  // -100 .. 100
         open(mesh);
         auto neighbours = [&](int a, int b) {
             const auto& t = mesh.triangles[std::size_t(a - 1)];
-            return t.N1 == b || t.N2 == b || t.N3 == b;
+            const auto& u = mesh.triangles[std::size_t(b - 1)];
+            for (int v : {t.V1, t.V2, t.V3}) {
+                if (v == u.V1 || v == u.V2 || v == u.V3) return true;
+            }
+            return false;
         };
         struct Line {
             P2 centre, direction;  // direction: unit vector towards the right end
@@ -270,6 +275,56 @@ TEST_F(Cut, WalkThatComesBackOnItselfEnds) {
     ASSERT_TRUE(cut({0, 4}, {-8, 4}, {8, 4}, 1000));
     expect_offsets(offsets(), {-8, -6, 0, 4});
     EXPECT_TRUE(reported("no exit edge found: section ends at station    10+ 0.00", "CUTHRU")) << screen;
+}
+
+// A diamond of four triangles round (0, 0) with two more to the east, (10, -5) (20, 0) (10, 5)
+// and (10, 5) (20, 0) (20, 10): flat, so that every point near the centre coincides with it.
+model_check::Mesh flat_diamond() {
+    return tolm_models::make_mesh({{0, 0, 5}, {10, -5, 5}, {10, 5, 5}, {-10, 5, 5}, {-10, -5, 5},
+                                   {20, 0, 5}, {20, 10, 5}},
+                                  {{1, 2, 3}, {1, 3, 4}, {1, 4, 5}, {1, 5, 2}, {2, 6, 3}, {3, 6, 7}});
+}
+
+// The last point lies within 0.05 of a model point and the line runs on through the triangle it
+// stands in. The walk used to look only at the other triangles round the point, found no
+// way on and ended the section there, deep inside the model.
+TEST_F(Cut, SectionStartingBesideAModelPointGoesOn) {
+    open(flat_diamond());
+    for (const P2 start : {P2{0.02f, 0.01f}, P2{0, 0}, P2{-0.03f, 0.0f}}) {
+        ASSERT_TRUE(cut({7.5f, 0.01f}, start, {15, 0.01f})) << start.x;
+        ASSERT_GE(points.size(), 2u) << start.x;
+        EXPECT_NEAR(points.front().offset, start.x - 7.5f, 1e-3) << start.x;
+        EXPECT_NEAR(points.back().offset, 7.5f, 1e-3) << start.x;
+        for (std::size_t i = 1; i < points.size(); ++i) EXPECT_GT(points[i].offset, points[i - 1].offset) << start.x;
+        EXPECT_EQ(screen.find("REPORTED BY"), std::string::npos) << start.x << "\n" << screen;
+    }
+}
+
+// A section along the model's outer edge, rounded a hair outside it, follows the edge to its
+// right end instead of leaving the model at its first point.
+TEST_F(Cut, SectionAlongTheOuterEdgeIsWhole) {
+    open(flat_diamond());
+    // The outer edge from (-10, -5) to (10, -5), the line 0.00001 below it.
+    ASSERT_TRUE(cut({0, -5.00001f}, {-10, -5.00001f}, {10, -5.00001f}));
+    ASSERT_GE(points.size(), 2u);
+    EXPECT_NEAR(points.front().offset, -10, 1e-3);
+    EXPECT_NEAR(points.back().offset, 10, 1e-3);
+    EXPECT_EQ(screen.find("leaves the model"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("no exit edge"), std::string::npos) << screen;
+}
+
+// Offsets that run back make a section no reader can use: it is reported and not written.
+TEST_F(Cut, SectionWhoseOffsetsRunBackIsNotWritten) {
+    open_grid(5, 10.0f);
+    ASSERT_TRUE(cut({0, 4}, {-15, 4}, {15, 4}, 1234.5f));
+    EXPECT_TRUE(tolm::XSCHK());
+    auto& s = tolm::section_points();
+    s.offsets[3] = s.offsets[1];  // equal to an earlier one, below the one before it
+    screen.clear();
+    EXPECT_FALSE(tolm::XSCHK());
+    EXPECT_TRUE(reported("offsets run back at    12+34.50: section not written", "XSCHK")) << screen;
+    s.offsets[3] = s.offsets[2];  // equal to the one before: not running back
+    EXPECT_TRUE(tolm::XSCHK());
 }
 
 TEST(CutGeometry, PointInTriangle) {

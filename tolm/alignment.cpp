@@ -8,6 +8,7 @@
 #include "model/boundary.hpp"
 #include "model/boundary_inside.hpp"
 #include "model/model_files.hpp"
+#include "model/single_trig.hpp"
 #include "suite/files.hpp"
 #include "suite/messages.hpp"
 #include "suite/program.hpp"
@@ -189,7 +190,7 @@ Outcome curve(const suite::Card& card, float sense, const char* routine, const c
     }
     const float delta = angle_from(card, angle_first);
     a.end_station = a.station + delta * radius;
-    const float phi0 = std::atan2(a.y - cy, a.x - cx);
+    const float phi0 = model::atan2_single(a.y - cy, a.x - cx);
     const float phi1 = phi0 + sense * delta;
     const P2 end = TRVRSE(cx, cy, radius, phi1);
     a.end_x = end.x;

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "model/boundary_inside.hpp"
+#include "model/mesh_operations.hpp"
 #include "model/model_files.hpp"
 #include "suite/messages.hpp"
+#include "tolm/section_passage.hpp"
 #include "tolm/section_writer.hpp"
 #include "tolm/stations.hpp"
 #include "tolm/tolm_state.hpp"
@@ -71,6 +74,13 @@ P3 last_point() {
 float station() { return section_line().station; }
 
 float distance(P3 a, P3 b) { return DIST2(a.x, a.y, b.x, b.y); }
+
+// Position along the line from l (0) to r (1).
+double along(P3 l, P3 r, P3 p) {
+    const double dx = double(r.x) - l.x, dy = double(r.y) - l.y;
+    const double length = dx * dx + dy * dy;
+    return length > 0 ? ((double(p.x) - l.x) * dx + (double(p.y) - l.y) * dy) / length : 0.0;
+}
 
 // The edges of a triangle in the order they are tried, each with its neighbour slot.
 struct Edge {
@@ -176,13 +186,25 @@ bool search_all(P3 q) {
         }
         const model::TriangleBuffer TB = load(t);
         const Corners k = corners(TB);
-        if (LINTST(q, k.a, k.b, k.c)) {
+        // In a needle-thin triangle the single-precision test can miss a point that lies in it.
+        if (LINTST(q, k.a, k.b, k.c) || holds_exactly(TB, q)) {
             current_triangle() = TB;
             PUTXPT(on_plane(k, q));
             return true;
         }
     }
     return false;
+}
+
+// The first triangle that holds q by the exact test, 0 when none does.
+int exact_holder(P3 q) {
+    const auto& extent = boxes();
+    for (int t = 1; t <= static_cast<int>(extent.size()); ++t) {
+        const auto& e = extent[static_cast<std::size_t>(t - 1)];
+        if (q.x < e[0] || q.x > e[1] || q.y < e[2] || q.y > e[3]) continue;
+        if (holds_exactly(load(t), q)) return t;
+    }
+    return 0;
 }
 
 // Walks the outer edge once around for the crossing of l-r nearest l.
@@ -202,12 +224,17 @@ BoundaryCrossing BNDCRS(P3 l, P3 r) {
         model::GETPNT(p, record);
         const int next = record.PNEXT;
         if (next == 0) break;
-        const Hit3 h = CROSS(l, r, P3{record.X, record.Y, record.Z}, GETCRD(next));
+        const P3 a{record.X, record.Y, record.Z};
+        const P3 b = GETCRD(next);
+        const Hit3 h = CROSS(l, r, a, b);
         if (h.hit) {
-            const float d = distance(h.p, l);
+            // An outer edge nearly along the line: the single-precision crossing may lie anywhere
+            // along it.
+            const P3 at = checked_crossing(h.p, edge_crossing(l, r, a, b));
+            const float d = distance(at, l);
             if (d < best) {
                 best = d;
-                result = BoundaryCrossing{true, h.p, p, next};
+                result = BoundaryCrossing{true, at, p, next};
             }
         }
         p = next;
@@ -264,6 +291,17 @@ bool PUTXPT(P3 p) {
     return false;
 }
 
+bool PUTXPT_END(P3 r) {
+    XSPNTS& s = section_points();
+    // A last crossing this close to the right end would stand for it, and the section would end
+    // short of its extent: the end takes its place.
+    if (s.count > 1 && LEQ3(r, last_point())) {
+        --s.count;
+        s.last_x = s.last_y = s.last_z = 9.9E20f;  // no point to coincide with
+    }
+    return PUTXPT(r);
+}
+
 Around AROUND(int v, P3 l, P3 r, int start, float& best) {
     Around result;
     result.p = last_point();
@@ -299,23 +337,9 @@ Around AROUND(int v, P3 l, P3 r, int start, float& best) {
         first = record.PTRI;
     }
     if (first == 0) return result;
-    const model::TriangleBuffer S = load(first);
-    if (start == 0 && examine(S)) return result;
-
-    const model::SideSlots sides = model::ADJSID(v, S);
     // One way round from the start triangle, then, if the outer edge stopped it, the other.
-    for (int neighbour_slot : {sides.J1, sides.J2}) {
-        int previous = first;
-        int t = S(neighbour_slot);
-        for (int steps = 0; t != 0 && t != first && steps < walk_limit(); ++steps) {
-            const model::TriangleBuffer TB = load(t);
-            if (examine(TB)) return result;
-            const int next = model::NXTTRI(v, TB, previous);
-            previous = t;
-            t = next;
-        }
-        if (t != 0) break;  // came back to the start: every triangle was seen
-    }
+    model::walk_around(v, load(first), start == 0,
+                       [&](const model::TriangleBuffer& TB, model::RingSide) { return examine(TB); });
     return result;
 }
 
@@ -352,7 +376,14 @@ bool LOCTRI(P3 q) {
 bool LOCBND(P3 l, P3 r) {
     const BoundaryCrossing crossing = BNDCRS(l, r);
     if (!crossing.hit) return false;
-    PUTXPT(crossing.p);
+    // Where the line runs along the outer edge the crossing may fall a hair before the left
+    // end, where its offset would take the sign of the right side: it is taken at the left end.
+    P3 entry = crossing.p;
+    if (along(l, r, entry) < 0.0) {
+        entry.x = l.x;
+        entry.y = l.y;
+    }
+    PUTXPT(entry);
     const int triangle = FBTRNG(crossing.first, crossing.second);
     if (triangle == 0) return false;
     current_triangle() = load(triangle);
@@ -385,8 +416,8 @@ Exit TRIXRS(P3 l, P3 r, const model::TriangleBuffer& TB, int previous) {
         if (!h.hit) continue;
         // A crossing at the point just accepted is the edge the walk stands on: the last
         // resort only.
-        if (!LEQ3(h.p, last)) return Exit{true, h.p, neighbour, false};
-        if (!fallback.ok) fallback = Exit{true, h.p, neighbour, false};
+        if (!LEQ3(h.p, last)) return Exit{true, h.p, neighbour, false, edge.neighbour_slot};
+        if (!fallback.ok) fallback = Exit{true, h.p, neighbour, false, edge.neighbour_slot};
     }
     if (fallback.ok) return fallback;
     const Corners k = corners(TB);
@@ -394,10 +425,158 @@ Exit TRIXRS(P3 l, P3 r, const model::TriangleBuffer& TB, int previous) {
     return Exit{};
 }
 
+namespace {
+
+// A step of the walk as the exact decisions give it: the point where the line leaves the
+// triangle `from`, and the triangle beyond (0: the line leaves the model there).
+struct ExactStep {
+    bool ok = false;
+    bool end = false;  // r lies in `from`: the point is r
+    P3 p;
+    int next = 0;
+    int from = 0;
+    bool across_edge = false;  // the line leaves `from` across the inside of an edge
+};
+
+P3 exit_point(P3 l, P3 r, const Passage& x, const model::TriangleBuffer& T) {
+    if (x.kind == Passage::corner) return GETCRD(x.vertex);
+    return edge_crossing(l, r, GETCRD(T(x.from_slot)), GETCRD(T(x.to_slot)));
+}
+
+ExactStep leave(P3 l, P3 r, const model::TriangleBuffer& T, const Passage& x) {
+    ExactStep step;
+    step.ok = true;
+    step.p = exit_point(l, r, x, T);
+    step.from = T(1);
+    step.next = x.kind == Passage::edge ? T(x.neighbour_slot) : enter_beyond(x.vertex, T(1), l, r);
+    step.across_edge = x.kind == Passage::edge;
+    return step;
+}
+
+// The walk past vertex v, which the last point is taken to be at: from the triangle round v
+// that the line runs through just beyond the last point, across the triangles round v the line
+// runs through, to where it leaves them (or reaches r).
+ExactStep past_vertex(P3 l, P3 r, const model::TriangleBuffer& current, int v) {
+    const double here = along(l, r, last_point());
+    model::TriangleBuffer T = current;
+    Passage x = exit_of(T, l, r);
+    // The walk entered the triangle it stands in where the line runs into it, so the line leaves
+    // it ahead, though rounding may put the exit a hair behind the last point.
+    constexpr double hair = 1e-6;  // of the section's length
+    if (x.kind == Passage::none || along(l, r, exit_point(l, r, x, T)) < here - hair) {
+        // Not through the triangle the walk stands in: the triangle round v whose exit is the
+        // nearest ahead.
+        double nearest = 2.0;
+        x = Passage{};
+        model::walk_around(v, current, true, [&](const model::TriangleBuffer& around, model::RingSide) {
+            const Passage e = exit_of(around, l, r);
+            if (e.kind == Passage::none) return false;
+            const double t = along(l, r, exit_point(l, r, e, around));
+            if (t > here && t < nearest) {
+                nearest = t;
+                T = around;
+                x = e;
+            }
+            return false;
+        });
+        if (x.kind == Passage::none) return ExactStep{};
+    }
+    for (int steps = 0; steps <= walk_limit(); ++steps) {
+        if (holds_exactly(T, r)) return ExactStep{true, true, on_plane(corners(T), r), 0, T(1)};
+        const bool spoke = x.kind == Passage::edge && (T(x.from_slot) == v || T(x.to_slot) == v);
+        const bool through_v = x.kind == Passage::corner && x.vertex == v;
+        if (!spoke && !through_v) return leave(l, r, T, x);
+        const int next = spoke ? T(x.neighbour_slot) : enter_beyond(v, T(1), l, r);
+        if (next == 0) return leave(l, r, T, x);
+        T = load(next);
+        x = exit_of(T, l, r);
+        if (x.kind == Passage::none) return ExactStep{};
+    }
+    return ExactStep{};
+}
+
+// Where the walk finds no way on from the last point, the line may run along the outer edge
+// (a section through the outermost points of a model, rounded a hair outside it): within the
+// tolerance of points that coincide, it reaches the right end, or goes on along the outer edge
+// to its next point ahead that lies on the line.
+struct Hug {
+    enum Kind { none, end, along } kind = none;
+    P3 p;
+    int triangle = 0;  // the triangle with the outer edge followed
+};
+
+Hug along_outer_edge(P3 l, P3 r, const model::TriangleBuffer& TB) {
+    constexpr float same = 0.05f;  // LEQ3's tolerance
+    const P3 last = last_point();
+    Hug hug;
+    if (std::fabs(last.x - r.x) <= same && std::fabs(last.y - r.y) <= same) {
+        // The end, at the elevation the walk has there: r itself may lie a hair outside.
+        hug.kind = Hug::end;
+        hug.p = P3{r.x, r.y, last.z};
+        return hug;
+    }
+    const double dx = double(r.x) - l.x, dy = double(r.y) - l.y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    const double here = along(l, r, last);
+    double nearest = 2.0;
+    // Follows outer edge V-W of triangle T to W when W lies ahead, on the line.
+    const auto consider = [&](const model::TriangleBuffer& T, int V, int W) {
+        if (T(model::SPNTS(V, W, T).J1) != 0) return;
+        const P3 w = GETCRD(W);
+        // A point at the last one's place is stood on already: its own outer edges go on.
+        if (std::fabs(w.x - last.x) <= same && std::fabs(w.y - last.y) <= same) return;
+        const double t = along(l, r, w);
+        const double off = std::fabs(dx * (double(w.y) - l.y) - dy * (double(w.x) - l.x)) / length;
+        if (t > here && t < nearest && off <= same) {
+            nearest = t;
+            hug.kind = Hug::along;
+            hug.p = w;
+            hug.triangle = T(1);
+        }
+    };
+    for (int i = 2; i <= 4; ++i) {
+        for (int j = 2; j <= 4; ++j) {
+            if (i != j) consider(TB, TB(i), TB(j));
+        }
+    }
+    // And the outer edges at a point of TB that the last point lies at.
+    for (int slot = 2; slot <= 4; ++slot) {
+        const int V = TB(slot);
+        const P3 v = GETCRD(V);
+        if (std::fabs(v.x - last.x) > same || std::fabs(v.y - last.y) > same) continue;
+        model::PointRecord record;
+        model::GETPNT(V, record);
+        if (record.PNEXT == 0 || record.PTRI == 0) continue;
+        const model::OuterTriangles outer = model::BNDTRS(V, record.PTRI);
+        for (const model::TriangleBuffer* T : {&outer.TB1, &outer.TB2}) {
+            for (int k = 2; k <= 4; ++k) {
+                if ((*T)(k) != V) consider(*T, V, (*T)(k));
+            }
+        }
+    }
+    return hug;
+}
+
+}  // namespace
+
 void CUTHRU(P3 l, P3 r) {
     const float at = station();
     int previous = 0;
     int current = current_triangle()(1);
+    // The point location's tests allow a little slack: the walk starts from the triangle that
+    // holds the first point, where one does.
+    if (!holds_exactly(load(current), last_point())) {
+        const int holder = exact_holder(last_point());
+        if (holder != 0) {
+            current = holder;
+            // And its elevation from the plane of that triangle, not from one it lies outside.
+            XSPNTS& s = section_points();
+            if (s.count == 1) {
+                s.last_z = on_plane(corners(load(holder)), last_point()).z;
+                s.elevations[0] = static_cast<float>(static_cast<double>(s.last_z) + model::model_header().Z0);
+            }
+        }
+    }
     start_walk();
     enter(current);
     for (int steps = 0;; ++steps) {
@@ -405,8 +584,8 @@ void CUTHRU(P3 l, P3 r) {
         const model::TriangleBuffer TB = load(current);
         current_triangle() = TB;
         const Corners k = corners(TB);
-        if (LINTST(r, k.a, k.b, k.c)) {
-            PUTXPT(on_plane(k, r));
+        if (LINTST(r, k.a, k.b, k.c) || holds_exactly(TB, r)) {
+            PUTXPT_END(on_plane(k, r));
             return;
         }
         const P3 last = last_point();
@@ -414,40 +593,95 @@ void CUTHRU(P3 l, P3 r) {
         for (int slot = 2; slot <= 4 && vertex == 0; ++slot) {
             if (LEQ3(last, GETCRD(TB(slot)))) vertex = TB(slot);
         }
+        // The step the single-precision tests give, taken when the exact decisions agree with it: it leaves the
+        // triangle where the line leaves it. Otherwise (near a vertex or along an edge, where the
+        // tolerances of those tests can send the walk back, or find no way on and end the
+        // section inside the model) the exact step is taken.
         P3 p;
         int next = 0;
         int left_triangle = current;
         bool end = false;
+        bool stuck = false;
         if (vertex != 0) {
+            const ExactStep x = past_vertex(l, r, TB, vertex);
             float best = distance(last, r);
             const Around a = AROUND(vertex, l, r, current, best);
-            p = a.p;
-            next = a.next;
-            end = a.end;
-            // The walk leaves the triangle whose edge it crossed, not the one it stood in.
-            if (a.from != 0) left_triangle = a.from;
+            if (a.end || (x.ok && a.found && a.from == x.from && x.across_edge && !x.end)) {
+                // Where the single-precision crossing went astray, the exact one.
+                p = a.end ? a.p : checked_crossing(a.p, x.p);
+                next = a.next;
+                end = a.end;
+                // The walk leaves the triangle whose edge it crossed, not the one it stood in.
+                if (a.from != 0) left_triangle = a.from;
+            } else if (x.ok) {
+                p = x.p;
+                next = x.next;
+                end = x.end;
+                left_triangle = x.from;
+            } else {
+                stuck = true;
+            }
         } else {
             const Exit e = TRIXRS(l, r, TB, previous);
-            if (!e.ok) {
+            const Passage x = exit_of(TB, l, r);
+            if (e.ok && (e.end || (x.kind == Passage::edge && x.neighbour_slot == e.slot))) {
+                p = e.end ? e.p : checked_crossing(e.p, edge_crossing(l, r, GETCRD(TB(x.from_slot)), GETCRD(TB(x.to_slot))));
+                next = e.next;
+                end = e.end;
+            } else if (x.kind != Passage::none) {
+                const ExactStep step = leave(l, r, TB, x);
+                p = step.p;
+                next = step.next;
+            } else {
+                stuck = true;
+            }
+        }
+        bool hugged = false;
+        if (stuck) {
+            const Hug hug = along_outer_edge(l, r, TB);
+            if (hug.kind == Hug::none) {
                 suite::ERROR(64, "CUTHRU", " ", at, 0);
                 return;
             }
-            p = e.p;
-            next = e.next;
-            end = e.end;
+            p = hug.p;
+            end = hug.kind == Hug::end;
+            next = hug.triangle;
+            hugged = true;
         }
-        if (PUTXPT(p)) {
+        // Crossings a hair apart (needle-thin triangles meeting at a point) can come out of the
+        // rounding in the wrong order: such a point is kept at the last one's place, so that the
+        // section never runs back. So is one at the left end's place, which would otherwise take
+        // the sign of the right side when it lies a hair beyond that end.
+        const bool at_left_end = section_points().count == 1 && std::fabs(p.x - last.x) <= 0.05f &&
+                                 std::fabs(p.y - last.y) <= 0.05f;
+        if (!end && (at_left_end || along(l, r, p) < along(l, r, last))) {
+            p.x = last.x;
+            p.y = last.y;
+        }
+        if (end ? PUTXPT_END(p) : PUTXPT(p)) {
             suite::ERROR(50, "CUTHRU", " ", at, 0);
             return;
         }
         if (end) return;
         if (next == 0) {
-            suite::ERROR(51, "CUTHRU", " ", at, 0);
-            return;
+            // Out across the outer edge: unless the line runs along it.
+            const Hug hug = along_outer_edge(l, r, load(left_triangle));
+            if (hug.kind == Hug::none) {
+                suite::ERROR(51, "CUTHRU", " ", at, 0);
+                return;
+            }
+            if (hug.kind == Hug::end ? PUTXPT_END(hug.p) : PUTXPT(hug.p)) {
+                suite::ERROR(50, "CUTHRU", " ", at, 0);
+                return;
+            }
+            if (hug.kind == Hug::end) return;
+            next = hug.triangle;
+            hugged = true;
         }
         previous = left_triangle;
         current = next;
-        if (!enter(current) || steps >= walk_limit()) {
+        // Along the outer edge the walk may stand in a triangle again, farther along the line.
+        if ((!enter(current) && !hugged) || steps >= walk_limit()) {
             suite::ERROR(64, "CUTHRU", " ", at, 0);
             return;
         }
@@ -462,10 +696,21 @@ bool SECCUT() {
     return false;
 }
 
+bool XSCHK() {
+    const XSPNTS& s = section_points();
+    for (int i = 1; i < s.count; ++i) {
+        if (s.offsets[static_cast<std::size_t>(i)] < s.offsets[static_cast<std::size_t>(i - 1)]) {
+            suite::ERROR(315, "XSCHK", " ", station(), 0);
+            return false;
+        }
+    }
+    return true;
+}
+
 void CUTXRS() {
     rewind_scratch();
     while (!REDXRS()) {
-        if (!SECCUT()) WRTSEC();
+        if (!SECCUT() && XSCHK()) WRTSEC();
     }
 }
 

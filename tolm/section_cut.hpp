@@ -9,8 +9,13 @@
 
 namespace tolm {
 
-// Cuts every section line of the scratch file and writes each section.
+// Cuts every section line of the scratch file and writes each section whose offsets do not run
+// back.
 void CUTXRS();
+
+// True when the offsets of the section cut never decrease; otherwise reports the station (the
+// section is then not written, for no reader could use it).
+bool XSCHK();
 
 // Cuts the section of the current section-line record. Returns true when the section is
 // skipped (the line does not meet the model).
@@ -32,12 +37,16 @@ void CUTHRU(P3 l, P3 r);
 
 // Adds a point to the section; returns true when the list is full (the point is not added).
 bool PUTXPT(P3 p);
+// Adds the right end r as the section's last point, in place of a last point that coincides
+// with it.
+bool PUTXPT_END(P3 r);
 
 struct Exit {
     bool ok = false;   // an exit was found
     P3 p;              // the point where the walk leaves the triangle
     int next = 0;      // the triangle beyond (0: the line leaves the model)
     bool end = false;  // r lies in the triangle: the walk is over
+    int slot = 0;      // neighbour slot of the edge crossed
 };
 // Leaving triangle TB along l-r, not back into `previous`.
 Exit TRIXRS(P3 l, P3 r, const model::TriangleBuffer& TB, int previous);

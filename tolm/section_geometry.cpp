@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/model_files.hpp"
+#include "model/single_trig.hpp"
 #include "suite/messages.hpp"
 
 namespace tolm {
@@ -44,7 +45,7 @@ P2 plan(P3 p) { return P2{p.x, p.y}; }
 }  // namespace
 
 P2 TRVRSE(float xa, float ya, float length, float angle) {
-    return P2{xa + length * std::cos(angle), ya + length * std::sin(angle)};
+    return P2{xa + length * model::cos_single(angle), ya + length * model::sin_single(angle)};
 }
 
 Hit2 CROSS2(P2 a, P2 b, P2 c, P2 d) {
@@ -80,13 +81,15 @@ bool LINTST(P3 q, P3 a, P3 b, P3 c) {
 }
 
 float PLANEL(P3 p1, P3 p2, P3 p3, P3 q) {
-    const float ux = p2.x - p1.x, uy = p2.y - p1.y, uz = p2.z - p1.z;
-    const float wx = p3.x - p1.x, wy = p3.y - p1.y, wz = p3.z - p1.z;
-    const float nx = uy * wz - uz * wy;
-    const float ny = uz * wx - ux * wz;
-    const float nz = ux * wy - uy * wx;
+    // In double: in a needle-thin triangle the normal's vertical part is a small difference of
+    // large products, and in single precision the plane tilts far off.
+    const double ux = double(p2.x) - p1.x, uy = double(p2.y) - p1.y, uz = double(p2.z) - p1.z;
+    const double wx = double(p3.x) - p1.x, wy = double(p3.y) - p1.y, wz = double(p3.z) - p1.z;
+    const double nx = uy * wz - uz * wy;
+    const double ny = uz * wx - ux * wz;
+    const double nz = ux * wy - uy * wx;
     if (std::fabs(nz) > flat_normal) {
-        return p1.z - (nx * (q.x - p1.x) + ny * (q.y - p1.y)) / nz;
+        return static_cast<float>(p1.z - (nx * (double(q.x) - p1.x) + ny * (double(q.y) - p1.y)) / nz);
     }
     return (p1.z + p2.z + p3.z) / 3.0f;
 }

@@ -1,7 +1,6 @@
 #include "tolm/section_writer.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,14 +13,6 @@ namespace tolm {
 namespace {
 
 constexpr int pairs_per_line = 3;
-
-// A value that shows as zero with two decimals is written as zero, never as "-0.00".
-// The test is made on the value as written: -0.005f is just above -0.005 and would show as
-// "-0.00".
-double shown(float value) {
-    const double v = static_cast<double>(value);
-    return std::fabs(v) < 0.005 ? 0.0 : v;
-}
 
 // The two line layouts of a section, parsed once.
 const suite::Layout header_line("(A,7F10.2)");
@@ -44,13 +35,13 @@ void WRTSEC() {
     std::vector<suite::LayoutValue>& values = line_values;
     values.clear();
     values.emplace_back(label);
-    values.emplace_back(shown(section_line().station));
+    values.emplace_back(static_cast<double>(section_line().station));
     const int count = s.count;
     int i = 0;
     auto add_pairs = [&](int up_to) {
         for (; i < up_to; ++i) {
-            values.emplace_back(shown(s.offsets[static_cast<std::size_t>(i)]));
-            values.emplace_back(shown(s.elevations[static_cast<std::size_t>(i)]));
+            values.emplace_back(static_cast<double>(s.offsets[static_cast<std::size_t>(i)]));
+            values.emplace_back(static_cast<double>(s.elevations[static_cast<std::size_t>(i)]));
         }
     };
     add_pairs(std::min(pairs_per_line, count));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/boundary_inside.hpp"
+#include "model/single_trig.hpp"
 #include "suite/files.hpp"
 #include "suite/messages.hpp"
 #include "tolm/alignment.hpp"
@@ -70,10 +71,10 @@ Frame station_frame(const Element& e, float station) {
     f.my = e.my;
     f.radius = e.radius;
     f.sense = e.sense;
-    const float phi0 = std::atan2(e.y0 - e.my, e.x0 - e.mx);
+    const float phi0 = model::atan2_single(e.y0 - e.my, e.x0 - e.mx);
     const float phi = phi0 + (station - e.station0) * e.sense / e.radius;
-    f.ex = std::cos(phi);
-    f.ey = std::sin(phi);
+    f.ex = model::cos_single(phi);
+    f.ey = model::sin_single(phi);
     f.ax = e.mx + e.radius * f.ex;
     f.ay = e.my + e.radius * f.ey;
     return f;
@@ -119,7 +120,7 @@ bool PRCLIN() {
     a.station = a.end_station;
     a.x = a.end_x;
     a.y = a.end_y;
-    a.direction = std::atan2(uy, ux);
+    a.direction = model::atan2_single(uy, ux);
     return false;
 }
 
