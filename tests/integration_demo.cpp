@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iomanip>
 #include <filesystem>
@@ -193,6 +194,53 @@ TEST(Demo, RunsTheWholeJobFromSurveyToSheets) {
     EXPECT_NE(plotting.find("     >>> User requested TERMINATION <<<\n\n\n NORMALLY\n"), std::string::npos);
     EXPECT_GT(fs::file_size(demo / "road.plt"), static_cast<std::uintmax_t>(sheets) * 728);
 
+    // quantities: every station of the database measured, both grounds and the lines overlapping.
+    const std::vector<std::string> table = split_lines(read_file(demo / "quantities.csv"));
+    ASSERT_EQ(table.size(), 1 + 44u);
+    for (std::size_t i = 1; i < table.size(); ++i) EXPECT_EQ(table[i].back(), ',') << table[i];  // no note
+    EXPECT_NE(read_file(demo / "quantities.txt").find(" Balance stations "), std::string::npos);
+    // The road's strip, 16 m wide and 1534.3 long, by its sections and by the two surfaces. The
+    // average end area's error falls with the square of the interval: within 1 per cent at the
+    // sections' 40 m, and cut again every 10 m, within a quarter of that.
+    struct Volumes {
+        double cut = 0, fill = 0;
+    };
+    auto volumes = [](const std::string& report, const std::string& what) {
+        Volumes v;
+        for (const std::string& line : split_lines(report)) {
+            if (line.rfind("   " + what + " ", 0) == 0) std::istringstream(line.substr(3 + what.size())) >> v.cut >> v.fill;
+        }
+        return v;
+    };
+    const std::string strip = read_file(demo / "surfaces.txt");
+    const Volumes by40 = volumes(strip, "by sections"), surfaces = volumes(strip, "by surfaces");
+    double area = 0;
+    for (const std::string& line : split_lines(strip)) {
+        if (line.rfind("   plan area where both exist", 0) == 0) area = std::stod(line.substr(33));
+    }
+    EXPECT_NEAR(area, 16 * 1534.3, 1);
+    EXPECT_GT(surfaces.cut, 10000);
+    EXPECT_GT(surfaces.fill, 10000);
+    EXPECT_LT(std::fabs(by40.cut - surfaces.cut), 0.01 * surfaces.cut) << strip;
+    EXPECT_LT(std::fabs(by40.fill - surfaces.fill), 0.01 * surfaces.fill) << strip;
+    for (const char* kind : {"exist", "finish"}) {
+        std::string tlm = read_file(demo / (std::string("road_") + kind + ".tlm"));
+        tlm.replace(tlm.find("INTERVAL 40"), 11, "INTERVAL 10");
+        write_file(demo / (std::string("ten_") + kind + ".tlm"), tlm);
+        const std::string model = std::string(kind) == "exist" ? "SITE" : "ROAD";
+        const RunResult cut = run_program(
+            "tolm", demo, std::string("ten_") + kind + ".tlm\nten_" + kind + ".xs\nn\n" + model + "\n");
+        ASSERT_EQ(cut.status, 0) << cut.output;
+    }
+    const ToolResult ten = run_tool("quantities", demo, {"ten_exist.xs", "ten_finish.xs", "--alignment", "road_finish.tlm",
+                                                         "--surfaces", "SITE", "ROAD", "--boundary", "road_strip.bnd"});
+    ASSERT_EQ(ten.status, 0) << ten.err;
+    // Every 10 m from 0 to 1530 and at the four element ends and the end: 154 + 4.
+    EXPECT_NE(ten.out.find("0+00.00 to 15+34.30, 158 stations, 158 with cut and fill"), std::string::npos) << ten.out;
+    const Volumes by10 = volumes(ten.out, "by sections");
+    EXPECT_LT(std::fabs(by10.cut - surfaces.cut), std::fabs(by40.cut - surfaces.cut) / 4) << ten.out;
+    EXPECT_LT(std::fabs(by10.fill - surfaces.fill), std::fabs(by40.fill - surfaces.fill) / 4) << ten.out;
+
     // The closing summary names every result with its counts.
     const std::vector<std::string> summary = {"the survey: 3058 points",
                                     "terrain command file: 3058 points, 1 break line, boundary of 8 corners",
@@ -203,7 +251,9 @@ TEST(Demo, RunsTheWholeJobFromSurveyToSheets) {
                                     "44 existing-ground sections", "44 finish-ground sections",
                                     "88 sections, merged by station",
                                     "cross-section database: 44 sections, stations 0 to 1534.3",
-                                    "plot file: 44 sections on " + std::to_string(sheets) + " sheets"};
+                                    "plot file: 44 sections on " + std::to_string(sheets) + " sheets",
+                                    "earthwork by the database's sections: 44 stations, cut ",
+                                    "the road's strip: by sections cut "};
     for (const std::string& line : summary) {
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     }

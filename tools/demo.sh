@@ -111,6 +111,16 @@ pictures() {
     ls road.pdf road*.svg SITE.png SITE.xml
 }
 
+earthwork() {
+    step "quantities: volumes and mass haul by the database's sections; the road's strip by sections and by the surfaces SITE and ROAD"
+    run quantities 0 "$bin/quantities" road.xsd --alignment road_finish.tlm --free-haul 300 \
+        --csv quantities.csv --chart quantities.svg -o quantities.txt
+    sed -n '/^ TOTALS/,/^ Free haul/p' quantities.txt
+    run quantities_surfaces 0 "$bin/quantities" exist.xs finish.xs --alignment road_finish.tlm \
+        --surfaces SITE ROAD --boundary road_strip.bnd -o surfaces.txt
+    sed -n '/^ SECTIONS AGAINST/,$p' surfaces.txt
+}
+
 thin_grid() {
     step "thinsurvey: the whole Jacksboro elevation grid thinned to 8,000 points with a picture of the error, then built by terrain"
     run thinsurvey 7 "$bin/thinsurvey" "$root/data/grids/jacksboro.asc" --max-points 8000 -o jacksboro.cmd \
@@ -129,6 +139,7 @@ have xs2db && database
 have mkstd && standards
 have murvo && [ -f road.xsd ] && [ -f road.fmt ] && plot
 have plotconv && have tinconv && [ -f road.plt ] && [ -f SITE.HED ] && pictures
+have quantities && [ -f road.xsd ] && [ -f ROAD.HED ] && earthwork
 have thinsurvey && have terrain && thin_grid
 
 step "results in $(pwd)"
@@ -151,5 +162,8 @@ line "control.pts topo*.pts" "the survey: $points points"
 [ -f SITE.png ] && line "SITE.png SITE.xml" "SITE as a picture with 10 m contours, and as LandXML"
 [ -f jacksboro.cmd ] && line "jacksboro.cmd" "the grid thinned: $(count -E '^(POINTS|\*) ' jacksboro.cmd) points; model JACKSBORO"
 [ -f jacksboro.svg ] && line "jacksboro.svg" "where the thinned model is off the grid, and by how much"
+by() { awk -v what="$1" '$1 == "by" && $2 == what { print "cut " $3 ", fill " $4 }' surfaces.txt; }
+[ -f quantities.txt ] && line "quantities.txt .csv .svg" "earthwork by the database's sections: $(( $(wc -l < quantities.csv) - 1 )) stations, $(sed -n 's/^   volume *\([0-9.]*\) *\([0-9.]*\)$/cut \1, fill \2/p' quantities.txt)"
+[ -f surfaces.txt ] && line "surfaces.txt" "the road's strip: by sections $(by sections), by the surfaces SITE and ROAD $(by surfaces)"
 [ -f murvo.log ] && line "road.plt" "plot file: $(count 'Plotting station' murvo.log) sections on $(count 'Beginning new sheet' murvo.log) sheets"
 true

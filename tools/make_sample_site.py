@@ -13,6 +13,8 @@ The script writes:
   control.answers      ptconv's answers for control.pts: break line, boundary, the rest, quit
   road_exist.tlm       the alignment for tolm, existing-ground sections every 40 m, 60 m each side
   road_finish.tlm      the same alignment, finish-ground sections 8 m each side
+  road_strip.bnd       the road's strip between its edges 8 m each side, from station 0 to the
+                       last section, as a boundary polygon for quantities' surface check
 
 Run it once; what it writes is committed, so the demo needs no Python. The road's grade line
 and typical section (road.grade, road.section) are chosen by hand from the ground profile, and
@@ -151,6 +153,27 @@ def write_points(path, points):
             f.write(f"{number} {y:.3f} {x:.3f} {z:.3f}\n{what}\n")
 
 
+def write_strip(path, road, last, half_width):
+    """The strip between the road's edges from station 0 to `last`: the right edge forward, the
+    left edge back, the curves every 5 m."""
+    stations = {0.0, last}
+    for kind, s0, s1, _ in road.elements:
+        stations.update(t for t in (s0, s1) if t <= last)
+        if kind == "arc":
+            stations.update(t for t in np.arange(s0, min(s1, last), 5.0))
+    stations = sorted(stations)
+    edge = []
+    for side in (half_width, -half_width):
+        for s in stations if side > 0 else reversed(stations):
+            x, y, ux, uy = road.at(s)
+            edge.append((x + side * uy, y - side * ux))
+    with open(path, "w") as f:
+        f.write(f"# The road's strip, {half_width:g} m each side of the centreline from station 0 to {last:.2f}:\n"
+                "# the right edge forward, then the left edge back (x y a vertex).\n")
+        for x, y in edge:
+            f.write(f"{x:.3f} {y:.3f}\n")
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "data", "sample")
     header, z = load_grid(GRID)
@@ -264,6 +287,8 @@ def main():
             for c in road.commands:
                 f.write(c + "\n")
             f.write("END\n")
+
+    write_strip(os.path.join(out, "road_strip.bnd"), road, math.floor(end * 10) / 10, 8.0)
 
     print(f"{len(control)} control points ({len(crest)} on the crest), {len(topo)} topography points "
           f"in {files} files; road {end:.1f} m")
