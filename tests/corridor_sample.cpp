@@ -17,23 +17,23 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TempDir;
 
-// road.grade: VIPs at 0 (358.00), 260 (365.00, a 240 m curve), 840 (328.00, a 200 m curve) and
-// 1534.30 (337.40). The centreline by the parabola on the curves, straight grades between.
+// road.grade: VIPs at 0 (358.20), 260 (365.30, a 240 m curve), 840 (328.40, a 200 m curve) and
+// 1534.30 (337.60). The centreline by the parabola on the curves, straight grades between.
 double centreline(double s) {
     struct Curve {
         double vip, z, length, before, after;  // grades in and out
     };
-    const double g1 = (365.00 - 358.00) / 260, g2 = (328.00 - 365.00) / (840 - 260),
-                 g3 = (337.40 - 328.00) / (1534.30 - 840);
-    for (const Curve& c : {Curve{260, 365.00, 240, g1, g2}, Curve{840, 328.00, 200, g2, g3}}) {
+    const double g1 = (365.30 - 358.20) / 260, g2 = (328.40 - 365.30) / (840 - 260),
+                 g3 = (337.60 - 328.40) / (1534.30 - 840);
+    for (const Curve& c : {Curve{260, 365.30, 240, g1, g2}, Curve{840, 328.40, 200, g2, g3}}) {
         const double x = s - (c.vip - c.length / 2);
         if (x >= 0 && x <= c.length) {
             return c.z - c.before * c.length / 2 + c.before * x + (c.after - c.before) / (2 * c.length) * x * x;
         }
     }
-    if (s <= 260) return 358.00 + g1 * s;
-    if (s <= 840) return 365.00 + g2 * (s - 260);
-    return 328.00 + g3 * (s - 840);
+    if (s <= 260) return 358.20 + g1 * s;
+    if (s <= 840) return 365.30 + g2 * (s - 260);
+    return 328.40 + g3 * (s - 840);
 }
 
 // road.section: 8 m each side falling 2 %; superelevation of 4 % falling to the right from 370
@@ -106,13 +106,14 @@ TEST(SampleRoad, SectionsThroughItsDesignModelLieOnTheTemplate) {
     expect_on_the_template(sections);
     const std::vector<double> stations = section_stations();
     ASSERT_EQ(sections.size(), stations.size());
-    // Two of them worked through by hand. At 2+80.00, 140 m into the crest curve from 1+40.00:
-    // 358 + 0.026923 x 120 + 0.026923 x 140 - 0.090716 / 480 x 140^2 = 361.834, the edges 0.16
-    // lower. At 5+60.00, on the grade of -6.3793 % and the full superelevation: 365 - 0.063793 x
-    // 300 = 345.862, the left edge 0.32 higher and the right edge 0.32 lower.
+    // Two of them worked through by hand. At 2+80.00, 140 m into the crest curve from 1+40.00,
+    // with grades of 7.1 / 260 = 2.7308 % and -36.9 / 580 = -6.3621 %: 365.3 - 0.027308 x 120 +
+    // 0.027308 x 140 - 0.090928 / 480 x 140^2 = 362.133, the edges 0.16 lower. At 5+60.00, on
+    // the grade of -6.3621 % and the full superelevation: 365.3 - 0.063621 x 300 = 346.214, the
+    // left edge 0.32 higher and the right edge 0.32 lower.
     const struct {
         double station, left, centre, right;
-    } by_hand[] = {{280, 361.67, 361.83, 361.67}, {560, 346.18, 345.86, 345.54}};
+    } by_hand[] = {{280, 361.97, 362.13, 361.97}, {560, 346.53, 346.21, 345.89}};
     for (const auto& h : by_hand) {
         const auto at = std::find(stations.begin(), stations.end(), h.station) - stations.begin();
         const auto& section = sections[std::size_t(at)];

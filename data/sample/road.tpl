@@ -49,7 +49,7 @@ right_cut_tie = 1
 left_fill_tie = 1
 right_fill_tie = 1
 
-# Beyond the ridge (fills of up to 6 m on the hillside, then shallow cuts and fills), as before it.
+# Beyond the ridge (fills of up to 7 m on the hillside, then shallow cuts and fills), as before it.
 [stations 460 1600]
 left_ditch = -2.5 -1  -1.5 -1
 right_ditch = 1.5 -1  2.5 -1
