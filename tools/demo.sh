@@ -2,8 +2,9 @@
 # The whole job on the sample site of data/sample/, every program driven by piped answers or
 # arguments as a user scripts it: survey points to a terrain command file, the existing-ground
 # model, the ground profile and the design surface from the road's grade line and typical
-# section, the design model, sections along the road through both, merged, made into the plotter's
-# database with the road's template, drawing standards from text, and every section plotted.
+# section, the design model, sections along the road through both, merged, made into the
+# plotter's database with the road's template, drawing standards from text, and every section
+# plotted.
 #
 #     tools/demo.sh [BUILD-DIRECTORY [DEMO-DIRECTORY]]     (default: build, BUILD/demo)
 #
