@@ -169,6 +169,14 @@ std::string sections_read_back_problem(const std::string& sections) {
     return {};
 }
 
+void cut_sections() {
+    const Run r = run(tolm_main, "IN.TLM\nOUT.XS\nn\nFZ\n");
+    if (exists("SCRATCH.TMP")) fail("TOLM left its scratch file", r.screen);
+    if (!r.normal()) return;
+    const std::string problem = sections_read_back_problem(read("OUT.XS"));
+    if (!problem.empty()) fail("TOLM wrote sections that do not read back", problem);
+}
+
 Run murvo_run(std::string_view standards, std::string_view database) {
     clean();
     write("STD.FMT", standards);

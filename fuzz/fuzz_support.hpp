@@ -61,6 +61,10 @@ bool shows_reader_message(const std::string& screen);
 // output once more gives the same file.
 std::string sections_read_back_problem(const std::string& sections);
 
+// A whole TOLM run on IN.TLM through the model FZ into OUT.XS: it leaves no scratch file, and
+// the sections of a normal run read back whole.
+void cut_sections();
+
 // A whole MURVO run with the answers of the sample job on these drawing standards and this
 // database.
 Run murvo_run(std::string_view standards, std::string_view database);

@@ -33,10 +33,5 @@ void fuzz::one_input(std::string_view input) {
 
     fuzz::run(velkaro_main, "FZ\n");
     fuzz::write("IN.TLM", alignment);
-    const fuzz::Run cut = fuzz::run(tolm_main, "IN.TLM\nOUT.XS\nn\nFZ\n");
-    if (fuzz::exists("SCRATCH.TMP")) fuzz::fail("TOLM left its scratch file", cut.screen);
-    if (cut.normal()) {
-        const std::string problem = fuzz::sections_read_back_problem(fuzz::read("OUT.XS"));
-        if (!problem.empty()) fuzz::fail("TOLM wrote sections that do not read back", problem);
-    }
+    fuzz::cut_sections();
 }

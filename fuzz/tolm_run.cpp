@@ -13,10 +13,5 @@ const fuzz::Setup setup([] {
 void fuzz::one_input(std::string_view input) {
     fuzz::clean("design.cmd|FZ.HED|FZ.PNT|FZ.TRI");
     fuzz::write("IN.TLM", input);
-    const fuzz::Run r = fuzz::run(tolm_main, "IN.TLM\nOUT.XS\nn\nFZ\n");
-    if (fuzz::exists("SCRATCH.TMP")) fuzz::fail("TOLM left its scratch file", r.screen);
-    if (r.normal()) {
-        const std::string problem = fuzz::sections_read_back_problem(fuzz::read("OUT.XS"));
-        if (!problem.empty()) fuzz::fail("TOLM wrote sections that do not read back", problem);
-    }
+    fuzz::cut_sections();
 }
