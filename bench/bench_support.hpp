@@ -141,8 +141,10 @@ struct ProgramRun {
     std::string output;   // what it wrote to the screen
 };
 
-// Runs program `path` in `dir` with `answers` as its keyboard, as a user scripts it.
-inline ProgramRun run_timed(const std::string& path, const std::filesystem::path& dir, const std::string& answers) {
+// Runs program `path` in `dir` with `answers` as its keyboard and the arguments, as a user
+// scripts it; what it writes to standard error goes with the rest.
+inline ProgramRun run_timed(const std::string& path, const std::filesystem::path& dir, const std::string& answers,
+                            const std::vector<std::string>& arguments = {}) {
     const std::filesystem::path in = dir / ".bench-answers", out = dir / ".bench-screen";
     std::ofstream(in) << answers;
     ProgramRun run;
@@ -150,9 +152,13 @@ inline ProgramRun run_timed(const std::string& path, const std::filesystem::path
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
-        if (chdir(dir.c_str()) != 0 || !std::freopen(in.c_str(), "rb", stdin) || !std::freopen(out.c_str(), "wb", stdout))
+        if (chdir(dir.c_str()) != 0 || !std::freopen(in.c_str(), "rb", stdin) || !std::freopen(out.c_str(), "wb", stdout) ||
+            dup2(fileno(stdout), fileno(stderr)) < 0)
             _exit(127);
-        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(path.c_str())};
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(path.c_str(), argv.data());
         _exit(127);
     }
     int status = 0;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <sstream>
+#include <tuple>
 #include <unordered_map>
 
 #include "corridor/text_input.hpp"
@@ -23,6 +25,8 @@ constexpr double terrain_drop = 1.0;
 constexpr double rounding = 1e-3;
 // A polygon of the boundary commands holds at most 50 vertices: 25 a side.
 constexpr std::size_t boundary_side = 25;
+// The apron's fall per unit of its width, like a side slope of 1 in 2.
+constexpr double apron_fall = 0.5;
 
 // Kept points in cells of the snap distance, for the search of a near one.
 class PointIndex {
@@ -63,19 +67,18 @@ XYZ absolute(const AlignmentRun& run, tolm::P2 p, double z) {
     return XYZ{run.origin_x + double(p.x), run.origin_y + double(p.y), z};
 }
 
-// The section at a station with an apron `apron` wide beyond each outermost point, on the
-// outermost segment's slope, so that sections reaching the template's edges stay off the
-// model's outer edge.
+// The section at a station with an apron `apron` wide beyond each outermost point, so that
+// sections reaching the template's edges stay off the model's outer edge. The apron falls
+// away steeply: TERRAIN shifts the vertices of a triangle whose other two lie within 0.05 of
+// its first by up to 0.1, and an apron on the road's own gentle crossfall, near a level
+// grade, has such triangles, with the template's outer points among their vertices.
 Section with_apron(const Template& tpl, double station, double apron) {
     Section s = section_at(tpl, station);
     for (auto* side : {&s.left, &s.right}) {
         const double direction = side == &s.left ? -1 : 1;
-        SectionPoint last, before;
+        SectionPoint last;
         if (!side->empty()) last = side->back();
-        if (side->size() > 1) before = (*side)[side->size() - 2];
-        const double width = std::fabs(last.offset - before.offset);
-        const double slope = width > 0 ? (last.rise - before.rise) / width : 0;
-        side->push_back(SectionPoint{last.offset + direction * apron, last.rise + slope * apron});
+        side->push_back(SectionPoint{last.offset + direction * apron, last.rise - apron_fall * apron});
     }
     return s;
 }
@@ -136,6 +139,23 @@ std::vector<std::pair<double, double>> make_boundary(const AlignmentRun& run, co
     return {};
 }
 
+// A note as comment cards of at most 80 columns, broken between words (and within a word
+// too long for a card): TERRAIN cuts a longer card with a warning.
+std::string comment_lines(const std::string& note) {
+    const std::size_t room = card_columns - 2;
+    std::string out, line;
+    std::istringstream words(note);
+    for (std::string word; words >> word;) {
+        if (!line.empty() && line.size() + 1 + word.size() > room) {
+            out += "! " + line + "\n";
+            line.clear();
+        }
+        for (; word.size() > room; word.erase(0, room)) out += "! " + word.substr(0, room) + "\n";
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return out + "! " + line + "\n";
+}
+
 std::string card(const std::string& keyword, const std::vector<double>& values) {
     std::string text = keyword;
     for (double v : values) text += " " + decimal(v);
@@ -175,15 +195,25 @@ std::size_t centre_row(const AlignmentRun& run, const GradeLine& grade) {
         }
         return false;
     };
-    std::size_t best = 0;
-    bool best_straight = !on_a_curve(0);
-    for (std::size_t i = 1; i < run.rows.size(); ++i) {
-        const bool straight = !on_a_curve(i);
-        const bool nearer = std::fabs(run.rows[i].station - middle) < std::fabs(run.rows[best].station - middle);
-        if ((straight && !best_straight) || (straight == best_straight && nearer)) {
-            best = i;
-            best_straight = straight;
+    // On a horizontal curve the centreline's points are not in line with the centre.
+    const auto on_an_arc = [&](std::size_t i) {
+        const std::size_t from = i == 0 ? 0 : i - 1, to = std::min(i + 1, run.rows.size() - 1);
+        for (std::size_t k = from; k <= to; ++k) {
+            if (!run.rows[k].element.curve || run.rows[k].element.station0 != run.rows[i].element.station0) return false;
         }
+        return true;
+    };
+    // A straight grade first; then a horizontal curve, as far from its ends as may be, since
+    // the straights beyond them run on in line with points near them; then the middle.
+    const auto rank = [&](std::size_t i) {
+        const Row& row = run.rows[i];
+        const bool arc = on_an_arc(i);
+        const double depth = std::min(row.station - row.element.station0, row.element.station1 - row.station);
+        return std::tuple{!on_a_curve(i), arc, arc ? depth : -std::fabs(row.station - middle)};
+    };
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < run.rows.size(); ++i) {
+        if (rank(i) > rank(best)) best = i;
     }
     return best;
 }
@@ -271,7 +301,7 @@ Design build_design(const AlignmentRun& run, const GradeLine& grade, const Templ
 
 std::string command_text(const Design& design, const std::vector<std::string>& notes, double snap) {
     std::string out;
-    for (const std::string& n : notes) out += "! " + n + "\n";
+    for (const std::string& n : notes) out += comment_lines(n);
     out += card("SET_SNAP_DISTANCE", {snap});
     out += card("CENTER", {design.centre.x, design.centre.y, design.centre.z});
     for (const Design::Line& line : design.paths) {

@@ -28,10 +28,15 @@ struct Design {
     int merged = 0;  // points closer than the snap distance to one already kept
 };
 
-// The model centre: the centreline point of the row nearest the middle of the stations whose
-// neighbours lie on the same straight grade. The centreline break line runs on through it from
-// row to row, and TERRAIN gives a point that a break line passes through the elevation of the
-// line's chord: on a straight grade that is its own.
+// The model centre: the centreline point of a row whose neighbours lie on the same straight
+// grade. The centreline break line runs on through it from row to row, and TERRAIN gives a
+// point that a break line passes near the elevation of the line's chord: on a straight grade
+// that is its own. TERRAIN's sweep sorts the points by angle about the centre, and points in
+// line with it give slivers that its swaps cannot mend, which across a vertical curve stand
+// far off the design: on a straight through the centre every centreline point is in line with
+// it. So the row is on a horizontal curve where there is one, the farthest from the curve's
+// ends (the straights beyond them run on in line with the points near them); else the row
+// nearest the middle of the stations.
 XYZ centre_point(const AlignmentRun& run, const GradeLine& grade);
 
 // The design over every row of the run, with the centre of centre_point as the CENTER.

@@ -106,7 +106,9 @@ std::vector<double> curve_stations(const GradeLine& g) {
 }
 
 void check_covers(const GradeLine& g, double first, double last) {
-    const double from = g.vips.front().station, to = g.vips.back().station;
+    // The stations asked for are TOLM's singles: a grade line that ends at the LAST STATION as
+    // written covers it.
+    const double from = static_cast<float>(g.vips.front().station), to = static_cast<float>(g.vips.back().station);
     if (first < from - touching || last > to + touching) {
         throw InputError(g.path + ": the grade line runs from " + station_text(from) + " to " +
                          station_text(to) + ", but the stations asked for run from " +

@@ -49,13 +49,4 @@ double number_field(const std::string& path, const TextLine& line, const Field& 
     return value;
 }
 
-std::string station_text(double station) {
-    const double a = std::round(std::fabs(station) * 100.0) / 100.0;
-    const double hundreds = std::floor(a / 100.0);
-    char text[64];
-    std::snprintf(text, sizeof text, "%s%.0f+%05.2f", station < 0 && a > 0 ? "-" : "", hundreds,
-                  a - hundreds * 100.0);
-    return text;
-}
-
 }  // namespace corridor

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "alignment/alignment_run.hpp"
 #include "toolkit/command_line.hpp"
 
 namespace corridor {
@@ -33,6 +34,6 @@ std::string at_field(const std::string& path, const TextLine& line, const Field&
 double number_field(const std::string& path, const TextLine& line, const Field& field);
 
 // A station as hundreds "+" remainder: 1234.5 as "12+34.50".
-std::string station_text(double station);
+using alignment::station_text;
 
 }  // namespace corridor

@@ -16,7 +16,6 @@ TMBND boundary_record;
 constexpr int boundary_keywords = 6;  // INVERSE NE NW SE SW CLOSE
 constexpr int too_few_vertices = 212;
 constexpr int coordinate_too_large = 213;
-constexpr int wrong_keyword_file = 214;
 
 // A vertex farther out than this has no meaning in single precision (nor does it fit one);
 // it is refused, as input points are.
@@ -90,10 +89,7 @@ void reset_boundary() { boundary_record = TMBND{}; }
 bool DEFBND(const suite::Card& start, int maximum, BoundaryBias bias) {
     // With another vocabulary the end of the file would not read as CLOSE and the loop below
     // would never end.
-    if (suite::parser_state().NKEYP1 != boundary_keywords + 1) {
-        suite::ERROR(wrong_keyword_file, "DEFBND", "BOUNDARY.CMD", 0.0f, 0);
-        suite::stop_abnormally();
-    }
+    suite::check_vocabulary(boundary_keywords, "DEFBND", "BOUNDARY.CMD");
     TMBND& b = boundary_record;
     b.NB = 1;
     b.defined = false;

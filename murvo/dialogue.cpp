@@ -270,7 +270,7 @@ void MURVO() {
     suite::BANNER(u.screen, "MURVO version 1.32");
     suite::OPNERR(u.catalogue, "ERRMSG.$CT", 0, u.messages);
     // Answers refused and asked again are no errors of the run.
-    suite::ask_until_usable([&u] { GETSTD(u.keyboard, u.screen, u.format); });
+    suite::ask_until_usable([] { GETSTD(unit_numbers.keyboard, unit_numbers.screen, unit_numbers.format); });
     suite::ask_until_usable(open_database);
 
     SheetStd& sheet = standards().SHEET;

@@ -162,7 +162,10 @@ void MPLOT(float x, float y, int pen_code) {
     const float dx = tx - sx;
     const float dy = ty - sy;
     float d = std::sqrt(dx * dx + dy * dy);
-    if (!std::isfinite(d)) {
+    // A segment longer than the diagonal of the plot file's range cannot lie on the sheet:
+    // dashes along it would fall outside (onto the edge of the range) and their number has no
+    // bound, so it is one stroke with the current element.
+    if (!std::isfinite(d) || d * std::fabs(start.factor) > PLOT_RANGE_DIAGONAL) {
         PLOT(tx, ty, pen_code < 0 ? -element_pen() : element_pen());
         return;
     }

@@ -15,6 +15,7 @@ namespace murvo {
 
 inline constexpr float CONTINUE = 999.0f;
 inline constexpr float COORDINATE_RANGE = plotfile::COORDINATE_RANGE;  // sheet units of the metafile's range
+inline constexpr float PLOT_RANGE_DIAGONAL = COORDINATE_RANGE * 1.4142136f;
 
 // Pen codes: 2 or -2 draw, anything else moves; negative makes the end point the new origin;
 // 999 ends the sheet.

@@ -14,14 +14,10 @@ namespace {
 
 Standards the_standards;
 
-// The next record, or false at end of file and on a badly framed record (which the file
-// layer would otherwise treat as an input/output error ending the run).
+// The next record, or false at end of file and on a badly framed record, which makes the
+// file one to refuse rather than an input/output error ending the run.
 bool next_record(int unit, std::vector<uint8_t>& data) {
-    try {
-        return suite::read_record(unit, data);
-    } catch (const suite::ProgramStop&) {
-        return false;
-    }
+    return suite::try_read_record(unit, data) == suite::RecordRead::ok;
 }
 
 }  // namespace

@@ -154,8 +154,13 @@ SectionRecord decode_section(std::span<const uint8_t> b) {
 
 LimitedCounts limit_counts(SectionRecord& s) {
     LimitedCounts l;
-    l.points = limit(s.existing_count, MAX_SECTION_POINTS) | limit(s.finish_count, MAX_SECTION_POINTS);
-    l.ditches = limit(s.left_ditch.count, MAX_DITCH_POINTS) | limit(s.right_ditch.count, MAX_DITCH_POINTS);
+    // Every count is limited, so none of the calls may be skipped.
+    const bool existing = limit(s.existing_count, MAX_SECTION_POINTS);
+    const bool finish = limit(s.finish_count, MAX_SECTION_POINTS);
+    const bool left = limit(s.left_ditch.count, MAX_DITCH_POINTS);
+    const bool right = limit(s.right_ditch.count, MAX_DITCH_POINTS);
+    l.points = existing || finish;
+    l.ditches = left || right;
     for (SlopeTable* t : {&s.left_fill, &s.left_cut, &s.right_fill, &s.right_cut}) {
         l.rows = limit(t->rows, MAX_SLOPE_ROWS) || l.rows;
     }

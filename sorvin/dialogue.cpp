@@ -51,6 +51,8 @@ void start_up() {
     suite::BANNER(channels.screen, "SORVIN version 1.20 ");
     suite::PRSNIT(channels.input1, 0, true, channels.screen, 1, 2, 3);
     SECHO(false);
+    // The merge ends each file at the last keyword, which the end of the file reads as.
+    suite::check_vocabulary(end_of_input, "SORVIN", "SORVIN.CMD");
 }
 
 void open_files() {

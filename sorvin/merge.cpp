@@ -6,6 +6,7 @@
 
 #include "suite/files.hpp"
 #include "suite/layout_format.hpp"
+#include "suite/messages.hpp"
 
 namespace sorvin {
 
@@ -14,6 +15,24 @@ namespace {
 MergeInputs inputs;
 
 constexpr float exhausted_station = 9.9E9f;
+constexpr int header_unreadable = 301;
+constexpr int section_too_wide = 302;
+
+// Whether the section can be written so that it reads back: no field of asterisks, and a
+// blank before every number that follows another number on its line. The station follows
+// the label and the first offset of a continuation line follows blanks, so they may fill
+// their fields.
+bool fits_its_columns(float station, const std::array<float, max_points>& offsets,
+                      const std::array<float, max_points>& elevations, int count) {
+    if (!suite::fits_F(station, 9, 2)) return false;
+    for (int i = 0; i < count; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const bool after_blanks = i >= 4 && i % 4 == 0;
+        if (!suite::fits_F(offsets[k], 7, 1, after_blanks ? 0 : 1) || !suite::fits_F(elevations[k], 8, 2, 1))
+            return false;
+    }
+    return true;
+}
 
 // The three line layouts of a merged section, parsed once.
 const suite::Layout finish_header("(1X,'FINISH ',F9.2,4(F7.1,F8.2))");
@@ -39,7 +58,12 @@ void advance(SectionInput& input) {
     for (;;) {
         // Rejected lines and stray continuation lines (the rest of a section dropped, or of a
         // header the reader rejected) are skipped up to the next header.
-        while (input.line.error || input.line.keyword == continuation) input.line = ARDCRD(max_values);
+        while (input.line.error || input.line.keyword == continuation) {
+            // The reader has shown the line; a header among them takes its section with it.
+            if (input.line.error && (input.line.keyword == finish || input.line.keyword == exist))
+                suite::ERROR(header_unreadable, "GINPUT", " ", 0.0f, 0);
+            input.line = ARDCRD(max_values);
+        }
         if (input.line.keyword == end_of_input) {
             input.exhausted = true;
             input.station = exhausted_station;
@@ -82,6 +106,10 @@ void MERGE(SectionInput& input1, SectionInput& input2, int output) {
 void WRTSCT(int output, int label, float station, const std::array<float, max_points>& offsets,
             const std::array<float, max_points>& elevations, int count) {
     count = std::clamp(count, 0, max_points);
+    if (!fits_its_columns(station, offsets, elevations, count)) {
+        suite::ERROR(section_too_wide, "WRTSCT", " ", station, 0);
+        return;
+    }
     std::vector<suite::LayoutValue>& values = line_values;
     auto pairs = [&](int first, int last) {
         for (int i = first; i < last; ++i) {

@@ -11,6 +11,7 @@ namespace sorvin {
 
 namespace {
 
+constexpr int line_unreadable = 300;
 constexpr int torn_file_message = 346;
 
 // Adds one point; false (reported) when the offset goes back or the section is full.
@@ -28,6 +29,13 @@ bool add_point(SectionInput& input, float station, float offset, float elevation
     input.offsets[static_cast<std::size_t>(input.count)] = offset;
     input.elevations[static_cast<std::size_t>(input.count)] = elevation;
     ++input.count;
+    return true;
+}
+
+// A continuation line the reader rejected: the section it belongs to is dropped (reported).
+bool lost_a_line(const Line& line, float station) {
+    if (!line.error || line.keyword != continuation) return false;
+    suite::ERROR(line_unreadable, "GINPUT", " ", station, 0);
     return true;
 }
 
@@ -67,8 +75,10 @@ bool GINPUT(SectionInput& input) {
     }
     const bool header_has_points = input.count > 0;
     // A line the reader rejects ends the section like any line that is not a continuation
-    // line; the caller skips it, so its continuation lines never join this section.
+    // line; the caller skips it, so its continuation lines never join this section. A
+    // rejected continuation line held points of this section: without them it is not whole.
     input.line = ARDCRD(max_values);
+    if (lost_a_line(input.line, station)) return true;
     if (!header_has_points && (input.line.error || input.line.keyword != continuation)) {
         suite::ERROR(131, "GINPUT", " ", station, 0);
         return true;
@@ -87,6 +97,7 @@ bool GINPUT(SectionInput& input) {
             }
         }
         input.line = ARDCRD(max_values);
+        if (lost_a_line(input.line, station)) return true;
     }
     // Continuation lines without values leave a section of no points: nothing to merge, and
     // written out it could not be read again.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "suite/environment.hpp"
@@ -21,6 +22,10 @@ constexpr int kColumns = 80;
 constexpr int kKeywordText = 262;
 constexpr int kKeywords = 34;
 constexpr int kLongCardMessage = 200;
+constexpr int kWrongVocabularyMessage = 214;
+// Single precision rounds everything from here on to infinity: the largest single plus half
+// the spacing of the singles at the top of the range.
+const double beyond_single = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
 
 // Character of the card at a column counted from 1; a card shorter than 80 columns reads as
 // padded with blanks.
@@ -102,6 +107,12 @@ void CMNDIN(int message_unit, int keyword_unit, std::string_view keyword_file) {
     chars.keywords = text;
 }
 
+void check_vocabulary(int keywords, std::string_view routine, std::string_view keyword_file) {
+    if (state.NKEYP1 == keywords + 1) return;
+    ERROR(kWrongVocabularyMessage, routine, keyword_file, 0.0f, 0);
+    STOP(program().keyword_failure_has_text ? "ABNORMALLY" : "", 1);
+}
+
 Card DRDCRD(int maximum) {
     Card card;
     const int max = maximum < 0 ? 0 : maximum;
@@ -126,8 +137,9 @@ Card DRDCRD(int maximum) {
             write_line(page.LSUNIT, " " + trim(read));
             ++page.LINUSD;
         }
-        // Values past column 80 are lost: say so rather than drop them silently.
-        if (too_long) ERROR(kLongCardMessage, "DRDCRD", trim(line), 0.0f, 0);
+        // Values past column 80 are lost: say so, and show what is lost (as far as a screen
+        // line holds it), rather than drop them silently.
+        if (too_long) ERROR(kLongCardMessage, "DRDCRD", trim(line.substr(kColumns)).substr(0, kColumns - 1), 0.0f, 0);
         // The fields are read from the card without its trailing blanks: every routine reads a
         // column past the text as a blank, so the scans end where the text does.
         upper_text.assign(read, 0, static_cast<std::size_t>(too_long ? ENDSTR(read) : last));
@@ -287,6 +299,9 @@ Number decode(const std::string& card, int position, int end) {
         if (c == point) break;
         if (!digit(c)) return fail(position);
         value = value * Real(10) + Real(c - '0');
+        // Every program keeps some values in single precision: a number beyond its range
+        // would become infinity there, so it is a bad number here, marked from this digit.
+        if (!(value < beyond_single)) return fail(position);
         ++position;
     }
     while (position < end) {

@@ -39,6 +39,12 @@ struct Card {
 void PRSNIT(int input_unit, int listing_unit, bool listing_switch, int message_unit,
             int bad_number, int bad_keyword, int too_many);
 void CMNDIN(int message_unit, int keyword_unit, std::string_view keyword_file);
+// Checks that the vocabulary loaded last has `keywords` keywords. The programs know their
+// commands by number and end their loops on the last one, which the end of the file reads
+// as: with another count they would dispatch the wrong commands and never see the end. A
+// wrong file is reported (message 214, from `routine`) and ends the run as a keyword file
+// that cannot be opened does. The catalogue must be open.
+void check_vocabulary(int keywords, std::string_view routine, std::string_view keyword_file);
 // Reads the next card, echoing it to the listing; blank and comment cards are skipped.
 // At end of file returns the vocabulary's last command, which means end of input.
 Card DRDCRD(int maximum);

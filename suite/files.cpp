@@ -529,10 +529,16 @@ RecordRead read_framed(OpenFile& f, std::vector<uint8_t>* into, std::size_t expe
         f.pos += length;
         return RecordRead::ok;
     }
+    // A short read is the file's end, or a record cut short there, unless the stream reports
+    // an error: that is no fault of the file's framing, and ends the run.
+    auto short_read = [&f](RecordRead what) {
+        if (std::ferror(f.fp)) io_error(f, "read");
+        return what;
+    };
     uint8_t head[4];
     const std::size_t got = std::fread(head, 1, 4, f.fp);
-    if (got == 0) return RecordRead::end;
-    if (got != 4) return RecordRead::damaged;
+    if (got == 0) return short_read(RecordRead::end);
+    if (got != 4) return short_read(RecordRead::damaged);
     const uint32_t length = codec::get_u32(head);
     if (length < 8) return RecordRead::damaged;
     if (expected != SIZE_MAX && length - 8 != expected) return RecordRead::damaged;
@@ -549,7 +555,7 @@ RecordRead read_framed(OpenFile& f, std::vector<uint8_t>* into, std::size_t expe
     uint8_t tail[4];
     if ((!data.empty() && std::fread(data.data(), 1, data.size(), f.fp) != data.size()) ||
         std::fread(tail, 1, 4, f.fp) != 4)
-        return RecordRead::damaged;
+        return short_read(RecordRead::damaged);
     if (codec::get_u32(tail) != length) return RecordRead::damaged;
     if (view) *view = data.data();
     return RecordRead::ok;

@@ -6,9 +6,16 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace suite {
+
+namespace {
+
+std::string stars(int width) { return std::string(static_cast<std::size_t>(width), '*'); }
+
+}  // namespace
 
 std::string fmt_I(long long value, int width) {
     if (width <= 0) return {};
@@ -151,6 +158,11 @@ std::string fmt_F(double value, int width, int decimals) {
     return field;
 }
 
+bool fits_F(double value, int width, int decimals, int blanks) {
+    const std::string text = fmt_F(value, width, decimals);
+    return text.find('*') == std::string::npos && text.find_first_not_of(' ') >= static_cast<std::size_t>(blanks);
+}
+
 std::string fmt_A(std::string_view text, int width) {
     if (width <= 0) return {};
     if (static_cast<int>(text.size()) >= width) return std::string(text.substr(0, static_cast<std::size_t>(width)));
@@ -162,20 +174,23 @@ namespace {
 // Ew.d: 0.ddddE+xx, right-aligned.
 std::string fmt_E(double value, int width, int decimals) {
     if (width <= 0) return {};
-    if (!std::isfinite(value) || decimals < 0) return std::string(static_cast<std::size_t>(width), '*');
+    // At least ".E+xx" and the decimals: a narrower field shows asterisks at once.
+    if (!std::isfinite(value) || decimals < 0 || decimals + 5 > width) return stars(width);
     std::string text;
     if (value == 0.0) {
         text = "0." + std::string(static_cast<std::size_t>(decimals), '0') + "E+00";
     } else {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.*e", decimals > 0 ? decimals - 1 : 0, std::fabs(value));
-        // buffer is d.ddde±xx: shift the point one place left.
-        std::string s(buffer);
+        // d.ddde±xx from printf, with room for every digit asked for and a three-digit exponent.
+        std::string s(static_cast<std::size_t>(decimals) + 32, '\0');
+        const int n = std::snprintf(s.data(), s.size(), "%.*e", decimals > 0 ? decimals - 1 : 0, std::fabs(value));
+        if (n < 0 || static_cast<std::size_t>(n) >= s.size()) return stars(width);
+        s.resize(static_cast<std::size_t>(n));
         const std::size_t e = s.find('e');
-        std::string mantissa = s.substr(0, e);
-        int exponent = std::atoi(s.c_str() + e + 1) + 1;
+        if (e == std::string::npos) return stars(width);
+        // Shift the point one place left: the exponent grows by one.
+        const int exponent = std::atoi(s.c_str() + e + 1) + 1;
         std::string digits;
-        for (char c : mantissa) if (c != '.') digits += c;
+        for (char c : s.substr(0, e)) if (c != '.') digits += c;
         digits.resize(static_cast<std::size_t>(decimals), '0');
         char exp_text[16];
         std::snprintf(exp_text, sizeof exp_text, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
@@ -185,7 +200,7 @@ std::string fmt_E(double value, int width, int decimals) {
         if (text.rfind("0.", 0) == 0) text.erase(0, 1);
         else if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
     }
-    if (static_cast<int>(text.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
+    if (static_cast<int>(text.size()) > width) return stars(width);
     return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
 }
 
@@ -201,6 +216,9 @@ struct Item {
 class Parser {
 public:
     explicit Parser(std::string_view s) : s_(s) {}
+
+    // Groups may nest this deep; deeper nesting is refused rather than recursed into.
+    static constexpr int deepest_group = 16;
 
     bool parse(std::vector<Item>& out) {
         skip_blanks();
@@ -287,7 +305,8 @@ private:
             } else if (c == '(') {
                 ++pos_;
                 it.kind = Item::group;
-                if (!parse_list(it.items)) return false;
+                if (++depth_ > deepest_group || !parse_list(it.items)) return false;
+                --depth_;
             } else if (c == 'A' || c == 'a') {
                 ++pos_;
                 it.kind = Item::text;
@@ -311,7 +330,13 @@ private:
 
     std::string_view s_;
     std::size_t pos_ = 0;
+    int depth_ = 0;
 };
+
+// Nested repeat counts multiply: 99999(99999(99999X)) would ask for 10^15 columns. The
+// writer stops, and the layout counts as one that cannot be applied, past either budget.
+constexpr std::size_t most_characters = 10000;  // written in all, line ends included
+constexpr std::size_t most_items = 100000;      // items applied, each repetition counted
 
 // Writes into `lines`, reusing the strings (and their storage) it already holds.
 struct Writer {
@@ -319,6 +344,8 @@ struct Writer {
     std::vector<std::string>& lines;
     std::size_t used = 1;  // lines begun
     std::size_t next = 0;
+    std::size_t characters = 0;
+    std::size_t items = 0;
     bool failed = false;
     bool finished = false;  // values ran out at a value descriptor
 
@@ -340,11 +367,30 @@ struct Writer {
         }
     }
 
+    // Counts `n` more characters against the budget; false (failed) past it.
+    bool room_for(std::size_t n) {
+        characters += n;
+        if (characters > most_characters) failed = true;
+        return !failed;
+    }
+    void put(const std::string& text) {
+        if (room_for(text.size())) line() += text;
+    }
+
     void one(const Item& it) {
+        if (++items > most_items) {
+            failed = true;
+            return;
+        }
         switch (it.kind) {
-            case Item::literal: line() += it.literal_text; return;
-            case Item::skip: line().append(static_cast<std::size_t>(it.width), ' '); return;
-            case Item::slash: new_line(); return;
+            case Item::literal: put(it.literal_text); return;
+            case Item::skip:
+                if (room_for(static_cast<std::size_t>(it.width))) line().append(static_cast<std::size_t>(it.width), ' ');
+                return;
+            case Item::slash:
+                // A line end counts as a character: empty lines have no bound otherwise.
+                if (room_for(1)) new_line();
+                return;
             case Item::group: run(it.items); return;
             default: break;
         }
@@ -352,26 +398,33 @@ struct Writer {
             finished = true;
             return;
         }
+        if (it.width > static_cast<int>(most_characters)) {
+            failed = true;
+            return;
+        }
         const LayoutValue& v = values[next++];
         switch (it.kind) {
             case Item::integer:
-                if (const auto* i = std::get_if<long long>(&v)) line() += fmt_I(*i, it.width);
+                if (const auto* i = std::get_if<long long>(&v)) put(fmt_I(*i, it.width));
                 else failed = true;
                 return;
             case Item::real:
             case Item::exponent:
                 if (const auto* d = std::get_if<double>(&v)) {
                     if (it.kind == Item::real) {
-                        append_F(line(), *d, it.width, it.decimals);
+                        // Written straight into the line: a field of exactly its width.
+                        if (room_for(static_cast<std::size_t>(std::max(it.width, 0)))) {
+                            append_F(line(), *d, it.width, it.decimals);
+                        }
                     } else {
-                        line() += fmt_E(*d, it.width, it.decimals);
+                        put(fmt_E(*d, it.width, it.decimals));
                     }
                 } else {
                     failed = true;
                 }
                 return;
             case Item::text:
-                if (const auto* s = std::get_if<std::string>(&v)) line() += it.width < 0 ? *s : fmt_A(*s, it.width);
+                if (const auto* s = std::get_if<std::string>(&v)) put(it.width < 0 ? *s : fmt_A(*s, it.width));
                 else failed = true;
                 return;
             default: return;

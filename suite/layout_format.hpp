@@ -21,13 +21,19 @@ std::string fmt_F(double value, int width, int decimals);
 // leftmost `width` characters.
 std::string fmt_A(std::string_view text, int width);
 
+// True when `value` shows in Fw.d without asterisks and with at least `blanks` blanks before
+// it: a number written right after another one needs a blank to be read back as two.
+bool fits_F(double value, int width, int decimals, int blanks = 0);
+
 using LayoutValue = std::variant<long long, double, std::string>;
 
 // Applies a parenthesised layout to the values and returns the lines it writes ("/" ends a line).
 // Supported: nX, 'literal' (with '' for a quote), A, Aw, Iw, Fw.d, Ew.d, /, repeat counts before
 // descriptors and groups (3F10.2, 54('*'), 2(1X,I4)). Output stops at the first value descriptor
 // that has no value left. Returns nothing when the layout cannot be parsed, a value meets a
-// descriptor of the wrong type, or values are left over.
+// descriptor of the wrong type, or values are left over; and when it would write more than
+// 10000 characters (line ends included), apply more than 100000 items (each repetition
+// counted) or nest groups more than 16 deep.
 std::optional<std::vector<std::string>> apply_layout(std::string_view layout,
                                                      const std::vector<LayoutValue>& values);
 

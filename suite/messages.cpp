@@ -185,6 +185,35 @@ void OPNERR(int catalogue_unit, std::string_view catalogue_name, int listing_uni
     if (!program().catalogue_optional) STOP("", 1);
 }
 
+std::vector<LayoutValue> message_values(int kind, std::string_view word, std::string_view text, float real_value,
+                                        int16_t integer_value) {
+    std::vector<LayoutValue> values{std::string(word)};
+    switch (kind) {
+        case 2: values.emplace_back(static_cast<double>(real_value)); break;
+        case 3: {
+            // A station: hundreds truncated toward zero and the remainder, in single precision.
+            // A value beyond any field (or not a number) is passed as one that fills its field
+            // with asterisks rather than converted out of range.
+            const float hundreds = std::trunc(real_value / 100.0f);
+            const bool fits = std::fabs(hundreds) < 1e18f;
+            values.emplace_back(fits ? static_cast<long long>(hundreds) : std::numeric_limits<long long>::max());
+            values.emplace_back(static_cast<double>(std::fmod(real_value, 100.0f)));
+            break;
+        }
+        case 4: values.emplace_back(static_cast<long long>(integer_value)); break;
+        case 5: values.emplace_back(std::string(text)); break;
+        default: break;
+    }
+    return values;
+}
+
+std::optional<std::vector<std::string>> widest_message(int kind, std::string_view layout, int longest_text) {
+    // Every field but a bare A has a fixed width, so any value shows how wide it is.
+    const std::string text(static_cast<std::size_t>(std::max(longest_text, 0)), 'W');
+    return apply_layout(layout, message_values(kind, severity_word(1), text, -std::numeric_limits<float>::max(),
+                                               std::numeric_limits<int16_t>::min()));
+}
+
 void ERROR(int number, std::string_view routine, std::string_view text, float real_value,
            int16_t integer_value) {
     const bool optional = program().catalogue_optional;
@@ -203,26 +232,10 @@ void ERROR(int number, std::string_view routine, std::string_view text, float re
     const int kind = r.i16();
     const int severity = r.i16();
     const std::string layout = trim(r.text(80));
-    const char* word = severity_word(severity);
+    const std::string word = severity_word(severity);
     if (severity >= 2) ++error_count;
 
-    std::vector<LayoutValue> values{std::string(word)};
-    switch (kind) {
-        case 2: values.emplace_back(static_cast<double>(real_value)); break;
-        case 3: {
-            // A station: hundreds truncated toward zero and the remainder, in single precision.
-            // A value beyond any field (or not a number) is passed as one that fills its field
-            // with asterisks rather than converted out of range.
-            const float hundreds = std::trunc(real_value / 100.0f);
-            const bool fits = std::fabs(hundreds) < 1e18f;
-            values.emplace_back(fits ? static_cast<long long>(hundreds) : std::numeric_limits<long long>::max());
-            values.emplace_back(static_cast<double>(std::fmod(real_value, 100.0f)));
-            break;
-        }
-        case 4: values.emplace_back(static_cast<long long>(integer_value)); break;
-        case 5: values.emplace_back(std::string(text)); break;
-        default: break;
-    }
+    const std::vector<LayoutValue> values = message_values(kind, word, text, real_value, integer_value);
     const auto lines = message_layout(layout).apply(values);
     if (!lines) {
         if (!optional) catalogue_failure(number);

@@ -3,8 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "suite/layout_format.hpp"
 
 namespace suite {
 
@@ -41,6 +45,19 @@ void reset_messages();
 void OPNERR(int catalogue_unit, std::string_view catalogue_name, int listing_unit, int screen_unit);
 void ERROR(int number, std::string_view routine, std::string_view text, float real_value,
            int16_t integer_value);
+
+// The values a message of `kind` gives its layout: the severity word, then the kind's values.
+std::vector<LayoutValue> message_values(int kind, std::string_view word, std::string_view text, float real_value,
+                                        int16_t integer_value);
+
+// The longest text a caller gives ERROR unless its message says otherwise: a file name.
+inline constexpr int longest_name = 40;
+
+// The lines a message of `kind` writes with the widest values it can be given, its text being
+// `longest_text` characters long; nothing when the layout cannot be applied to them. The build
+// checks every catalogue message with it.
+std::optional<std::vector<std::string>> widest_message(int kind, std::string_view layout,
+                                                       int longest_text = longest_name);
 
 // Messages of severity error or worse reported so far (a message the catalogue cannot show
 // counts too): a run that ends normally after one ends with the status for errors.

@@ -34,7 +34,6 @@ constexpr int no_list = -5;
 constexpr int no_sequence_number_left = 210;
 constexpr int too_many_parts = 211;
 constexpr int coordinate_too_large = 213;
-constexpr int wrong_keyword_file = 214;
 
 // Larger coordinates cannot be held in single precision relative to the centre with any
 // meaning; refusing them keeps overflow out of the later stages.
@@ -46,11 +45,7 @@ void report(int number, const char* routine, const char* text) {
 
 void load_vocabulary(const char* name, int keywords) {
     suite::CMNDIN(units().screen, units().keywords, name);
-    // A vocabulary of another length would make the end of the file read as some other command.
-    if (suite::parser_state().NKEYP1 != keywords + 1) {
-        suite::ERROR(wrong_keyword_file, "RDTMIN", name, 0.0f, 0);
-        suite::stop_abnormally();
-    }
+    suite::check_vocabulary(keywords, "RDTMIN", name);
 }
 
 // The two line commands differ in their list, counter, flag and in how many values a point

@@ -115,6 +115,12 @@ TEST(GradeLine, MustCoverTheStationsAskedFor) {
                   .find("g.grd: the grade line runs from 0+00.00 to 2+00.00, but the stations asked for run from 0+00.00 to 2+10.50"),
               std::string::npos);
     EXPECT_THROW(corridor::check_covers(g, -5, 100), InputError);
+    // A last station as TOLM holds it, in single precision, is covered by a VIP at the station
+    // as written.
+    write_file(dir / "end.grd", "0 100\n1534.3 110\n");
+    const auto end = corridor::read_grade_line((dir / "end.grd").string());
+    EXPECT_NO_THROW(corridor::check_covers(end, 0, double(1534.3f)));
+    EXPECT_THROW(corridor::check_covers(end, 0, double(1534.31f)), InputError);
 }
 
 // Lanes of 3.5 at -2 % that rotate, shoulders of 2.0 at -4 % that keep their crossfall, a kerb

@@ -98,6 +98,26 @@ TEST_F(Tool, BadInputEndsWithTheFileAndLineAndLeavesNoOutput) {
         << r.err;
 }
 
+TEST_F(Tool, NotesNamingLongFilesKeepToTheCards) {
+    // The first note names the three files: 121 columns, with a word of 90 in it. The second
+    // counts 7 rows (every 25 m, and an apron row before and after) of 5 points, the centre
+    // one of them.
+    const std::string name = std::string(80, 'a') + "_road.tlm";
+    fs::copy_file(dir / "road.tlm", dir / name);
+    ASSERT_EQ(design(name).status, 0);
+    const std::string cmd = read_file(dir / "out.cmd");
+    std::string notes;
+    for (const std::string& line : split_lines(cmd)) {
+        EXPECT_LE(line.size(), 80u) << line;
+        if (line.rfind("! ", 0) == 0 && notes.find("break lines") == std::string::npos) notes += line.substr(2) + "|";
+    }
+    EXPECT_EQ(notes, "Design surface made by corridor from|" + name.substr(0, 78) + "|" + name.substr(78) +
+                         ", road.grd and road.tpl|5 stations from 0+00.00 to 1+00.00, 35 points, 5 break lines|");
+    const std::string terrain = corridor_runs::build_model(dir.path(), "out.cmd", "DES");
+    EXPECT_EQ(terrain.find("longer than 80"), std::string::npos) << terrain;
+    EXPECT_NE(terrain.find(" NORMALLY"), std::string::npos) << terrain;
+}
+
 TEST_F(Tool, AlignmentErrorsAreTolmsOwnMessagesWithTheLine) {
     // The REFERENCE card lacks its y, and a card has a bad number.
     write_file(dir / "bad.tlm", "REFERENCE 0 1000\nINTERVAL 25\nEXTENT 5 5\nFINISH\nNE 1x0 0\nEND\n");

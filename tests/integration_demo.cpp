@@ -3,10 +3,13 @@
 //
 // The sample (data/sample/, made by tools/make_sample_site.py): 8 boundary corners and 50 ridge
 // crest points in control.pts, 3000 topography points in topo1.pts to topo4.pts; a road of
-// 1534.3 m with sections every 40 m and at the four ends of its elements and its end.
+// 1534.3 m with sections every 40 m and at the four ends of its elements and its end, its
+// design surface made by corridor from its grade line and typical section (road.grade,
+// road.section) every 10 m.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iomanip>
 #include <filesystem>
@@ -60,7 +63,8 @@ TEST(Demo, RunsTheWholeJobFromSurveyToSheets) {
         // are counted: both are said, and neither is a fault of the job.
         std::string log;
         for (const std::string& line : split_lines(read_file(entry.path()))) {
-            if (line.find("built again with exact decisions") != std::string::npos ||
+            if (line.find("the mesh broke rule") != std::string::npos ||
+                line.find("built again with exact decisions") != std::string::npos ||
                 line.find("moved onto a path or contour") != std::string::npos || line == " **REPORTED BY** MESHCK" ||
                 line == " **REPORTED BY** PTHFIX") {
                 continue;
@@ -86,6 +90,34 @@ TEST(Demo, RunsTheWholeJobFromSurveyToSheets) {
     EXPECT_EQ(count_lines(commands, "BUILD_MODEL"), 1);
     EXPECT_EQ(split_lines(commands).back(), "BUILD_MODEL");
 
+    // corridor: the profile and the design every 10 m from 0 to 1530 and at the ends of the
+    // elements (6+94.89, 9+94.89, 12+04.33) and of the road (15+34.30); 4+20.00 and the ends of
+    // the vertical curves fall on the 10 m stations. The whole centreline lies on SITE.
+    const std::vector<std::string> profile = split_lines(read_file(demo / "profile.csv"));
+    ASSERT_EQ(profile.size(), 1 + 158u);
+    EXPECT_EQ(profile[0], "station,ground,grade,difference");
+    for (std::size_t i = 1; i < profile.size(); ++i) EXPECT_EQ(profile[i].find(",,"), std::string::npos) << profile[i];
+    // The design: the 158 rows and an apron row 3 m before and after, each of 5 points (the
+    // centreline, the two edges and the two apron points beyond them), the centre one of them;
+    // the centreline and the four lines beside it as break lines.
+    const std::string design = read_file(demo / "design.cmd");
+    EXPECT_NE(design.find("\n! 158 stations from 0+00.00 to 15+34.30, 800 points, 5 break lines\n"), std::string::npos);
+    int triples = 0;
+    for (const std::string& line : split_lines(design)) {
+        std::istringstream card(line);
+        std::string keyword;
+        card >> keyword;
+        if (keyword == "PATH" || keyword == "POINTS" || keyword == "*" || keyword == "CENTER") {
+            int values = 0;
+            for (double v; card >> v;) ++values;
+            triples += values / 3;
+        }
+    }
+    EXPECT_EQ(triples, 160 * 5);
+    for (const char* line : {"CL", "LEFT EDGE", "LEFT apron", "RIGHT EDGE", "RIGHT apron"}) {
+        EXPECT_NE(design.find(std::string("\n! ") + line + "\nPATH "), std::string::npos) << line;
+    }
+
     // terrain and velkaro: two sound models, every survey point in the site model (the crest,
     // forced in, adds points), and the report giving the header's counts.
     for (const char* name : {"SITE", "ROAD"}) {
@@ -95,7 +127,7 @@ TEST(Demo, RunsTheWholeJobFromSurveyToSheets) {
     const auto site = model_check::read_model(demo, "SITE");
     const auto road = model_check::read_model(demo, "ROAD");
     EXPECT_GT(site.mesh.points.size(), 3058u);
-    EXPECT_EQ(road.mesh.points.size(), 1 + 7u * 155);  // the centre and 7 points every 10 m
+    EXPECT_EQ(road.mesh.points.size(), 160u * 5);  // every design point, none added
     for (const auto& [name, model] : {std::pair{"site", &site}, std::pair{"road", &road}}) {
         const std::string report = read_file(demo / (std::string("velkaro_") + name + ".log"));
         std::ostringstream line;
@@ -137,7 +169,7 @@ TEST(Demo, RunsTheWholeJobFromSurveyToSheets) {
         EXPECT_EQ(s.finish_offset[0], -8.0f);
         EXPECT_EQ(s.left_ditch.count, 2);
         EXPECT_EQ(s.right_ditch.count, 2);
-        EXPECT_EQ(s.left_cut.rows, s.station < 700 ? 1 : 3) << s.station;
+        EXPECT_EQ(s.left_cut.rows, s.station >= 200 && s.station < 460 ? 3 : 1) << s.station;  // the ridge
         EXPECT_EQ(s.right_fill.ratio[0], -0.5f);
     }
 
@@ -163,14 +195,66 @@ TEST(Demo, RunsTheWholeJobFromSurveyToSheets) {
     EXPECT_NE(plotting.find("     >>> User requested TERMINATION <<<\n\n\n NORMALLY\n"), std::string::npos);
     EXPECT_GT(fs::file_size(demo / "road.plt"), static_cast<std::uintmax_t>(sheets) * 728);
 
+    // quantities: every station of the database measured, both grounds and the lines overlapping.
+    const std::vector<std::string> table = split_lines(read_file(demo / "quantities.csv"));
+    ASSERT_EQ(table.size(), 1 + 44u);
+    for (std::size_t i = 1; i < table.size(); ++i) EXPECT_EQ(table[i].back(), ',') << table[i];  // no note
+    EXPECT_NE(read_file(demo / "quantities.txt").find(" Balance stations "), std::string::npos);
+    // The road's strip, 16 m wide and 1534.3 long, by its sections and by the two surfaces. The
+    // average end area's error falls with the square of the interval: within 1 per cent at the
+    // sections' 40 m, and cut again every 10 m, within a quarter of that.
+    struct Volumes {
+        double cut = 0, fill = 0;
+    };
+    auto volumes = [](const std::string& report, const std::string& what) {
+        Volumes v;
+        for (const std::string& line : split_lines(report)) {
+            if (line.rfind("   " + what + " ", 0) == 0) std::istringstream(line.substr(3 + what.size())) >> v.cut >> v.fill;
+        }
+        return v;
+    };
+    const std::string strip = read_file(demo / "surfaces.txt");
+    const Volumes by40 = volumes(strip, "by sections"), surfaces = volumes(strip, "by surfaces");
+    double area = 0;
+    for (const std::string& line : split_lines(strip)) {
+        if (line.rfind("   plan area where both exist", 0) == 0) area = std::stod(line.substr(33));
+    }
+    EXPECT_NEAR(area, 16 * 1534.3, 1);
+    EXPECT_GT(surfaces.cut, 10000);
+    EXPECT_GT(surfaces.fill, 10000);
+    EXPECT_LT(std::fabs(by40.cut - surfaces.cut), 0.01 * surfaces.cut) << strip;
+    EXPECT_LT(std::fabs(by40.fill - surfaces.fill), 0.01 * surfaces.fill) << strip;
+    for (const char* kind : {"exist", "finish"}) {
+        std::string tlm = read_file(demo / (std::string("road_") + kind + ".tlm"));
+        tlm.replace(tlm.find("INTERVAL 40"), 11, "INTERVAL 10");
+        write_file(demo / (std::string("ten_") + kind + ".tlm"), tlm);
+        const std::string model = std::string(kind) == "exist" ? "SITE" : "ROAD";
+        const RunResult cut = run_program(
+            "tolm", demo, std::string("ten_") + kind + ".tlm\nten_" + kind + ".xs\nn\n" + model + "\n");
+        ASSERT_EQ(cut.status, 0) << cut.output;
+    }
+    const ToolResult ten = run_tool("quantities", demo, {"ten_exist.xs", "ten_finish.xs", "--alignment", "road_finish.tlm",
+                                                         "--surfaces", "SITE", "ROAD", "--boundary", "road_strip.bnd"});
+    ASSERT_EQ(ten.status, 0) << ten.err;
+    // Every 10 m from 0 to 1530 and at the four element ends and the end: 154 + 4.
+    EXPECT_NE(ten.out.find("0+00.00 to 15+34.30, 158 stations, 158 with cut and fill"), std::string::npos) << ten.out;
+    const Volumes by10 = volumes(ten.out, "by sections");
+    EXPECT_LT(std::fabs(by10.cut - surfaces.cut), std::fabs(by40.cut - surfaces.cut) / 4) << ten.out;
+    EXPECT_LT(std::fabs(by10.fill - surfaces.fill), std::fabs(by40.fill - surfaces.fill) / 4) << ten.out;
+
     // The closing summary names every result with its counts.
     const std::vector<std::string> summary = {"the survey: 3058 points",
                                     "terrain command file: 3058 points, 1 break line, boundary of 8 corners",
+                                    "ground and grade line along the centreline: 158 stations",
+                                    "design surface for terrain: 158 stations from 0+00.00 to 15+34.30, 800 points",
+                                    "design model: 800 points",
                                     "existing-ground model: " + std::to_string(site.mesh.points.size()) + " points",
                                     "44 existing-ground sections", "44 finish-ground sections",
                                     "88 sections, merged by station",
                                     "cross-section database: 44 sections, stations 0 to 1534.3",
-                                    "plot file: 44 sections on " + std::to_string(sheets) + " sheets"};
+                                    "plot file: 44 sections on " + std::to_string(sheets) + " sheets",
+                                    "earthwork by the database's sections: 44 stations, cut ",
+                                    "the road's strip: by sections cut "};
     for (const std::string& line : summary) {
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     }

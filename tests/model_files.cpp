@@ -261,9 +261,9 @@ TEST_F(ModelFiles, MissingFilesAreReportedAndNothingStaysOpen) {
         const char* routine;
     };
     const Case cases[] = {
-        {"SQ.HED", "cannot open terrain model header file SQ.HED", "GETMHF"},
-        {"SQ.PNT", "cannot open terrain model point file SQ.PNT", "OPNDTM"},
-        {"SQ.TRI", "cannot open terrain model triangle file SQ.TRI", "OPNDTM"},
+        {"SQ.HED", "cannot open terrain model header file\n SQ.HED\n", "GETMHF"},
+        {"SQ.PNT", "cannot open terrain model point file\n SQ.PNT\n", "OPNDTM"},
+        {"SQ.TRI", "cannot open terrain model triangle file\n SQ.TRI\n", "OPNDTM"},
     };
     for (const auto& c : cases) {
         screen.clear();

@@ -187,6 +187,24 @@ TEST_F(PrimitivesTest, HugeDashedSegmentEnds) {
     EXPECT_EQ(WHERE().x, 1.0e9f);
 }
 
+// Found by fuzzing: a database point a million sheet units away made millions of dashes on
+// the edge of the plot range (a 57 MB plot file for five sections). A segment longer than the
+// diagonal of the range is one stroke; one within it keeps its dashes.
+TEST_F(PrimitivesTest, DashedSegmentBeyondThePlotRangeIsOneStroke) {
+    start_dashes(0.0f, 0.0f);
+    clear();
+    MPLOT(1.0e6f, 0.0f, 2);
+    ASSERT_EQ(elements().size(), 1u);
+    EXPECT_TRUE(elements()[0].is_draw());
+    EXPECT_EQ(elements()[0].x(), 32767);
+    start_dashes(0.0f, 0.0f);
+    clear();
+    // 90.51 long: 301 dashes and gaps of 0.3, a dash of 0.2 and 0.0097 into the next gap.
+    MPLOT(64.0f, 64.0f, 2);
+    EXPECT_EQ(standards().LSTYLE.index, 2);
+    EXPECT_NEAR(standards().LSTYLE.used, 0.0097f, 1e-3f);
+}
+
 TEST_F(PrimitivesTest, PageMapping) {
     struct Case { bool scaling_off; bool no_rotation; Mapped expected; };
     const Case cases[] = {

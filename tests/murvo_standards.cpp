@@ -218,6 +218,9 @@ TEST_F(StandardsTest, ShortOrMissingRecordsAreRejected) {
         {"a version record of 2 bytes", murvo_fixtures::frame_record({1, 1})},
         {"second record of 663 bytes", short_second},
         {"file ending inside the second record", truncated},
+        {"trailing length that does not match", {12, 0, 0, 0, 0, 0, 1, 1, 13, 0, 0, 0}},
+        {"length shorter than its own fields", {4, 0, 0, 0}},
+        {"file ending inside a length", {12, 0}},
     };
     for (const Case& c : cases) {
         testing_support::write_bytes(dir / "STD.FMT", c.file);
@@ -240,9 +243,26 @@ TEST_F(StandardsTest, DialogueAsksAgainUntilAFileIsRead) {
     for (const auto& l : lines)
         if (l == " What is the name of the FORMAT file ? ") ++prompts;
     EXPECT_EQ(prompts, 3);
-    EXPECT_NE(screen.find("could not open the FORMAT file missing.fmt"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("could not open FORMAT file missing.fmt"), std::string::npos) << screen;
     EXPECT_NE(screen.find("GETSTD"), std::string::npos);
     EXPECT_NE(screen.find("is not 257"), std::string::npos);
+}
+
+// A badly framed file is one to refuse; any other read error still ends the run with the
+// input/output message (recovering by catching the stop swallowed that message).
+TEST_F(StandardsTest, ReadErrorThatIsNotAFramingFaultEndsTheRun) {
+    // Reading /proc/self/mem at its start fails with an input/output error: nothing is mapped
+    // at address 0.
+    restart("/proc/self/mem\ngood.fmt\n");
+    murvo_fixtures::write_standards_file(dir / "GOOD.FMT", murvo_fixtures::sample_standards());
+    try {
+        GETSTD(5, 6, FORMAT_UNIT);
+        FAIL() << "a read error was taken for a file to refuse";
+    } catch (const suite::ProgramStop& stop) {
+        EXPECT_EQ(stop.text, "***ERROR*** input/output error: read on file /proc/self/mem");
+        EXPECT_NE(stop.status, 0);
+    }
+    EXPECT_EQ(screen.find("cannot be read in full"), std::string::npos) << screen;
 }
 
 TEST_F(StandardsTest, EndOfInputEndsTheRunWithoutStopText) {

@@ -59,6 +59,25 @@ TEST(PointTable, NumbersOutsideSixteenBitsAreNotRead) {
     EXPECT_EQ(screen.str(), "Point record not read: 32768 1 2 3\n");
 }
 
+// Found by fuzzing: a coordinate of 1E33 was written in full, a card of more than 80 columns
+// holding a number beyond single precision, and TERRAIN read neither. Values beyond what
+// TERRAIN takes (1E15) are not read, like any malformed record.
+TEST(PointTable, CoordinatesBeyondWhatTerrainTakesAreNotRead) {
+    reset_points();
+    std::istringstream input("1 1E15 -1E15 -1E15\na\n2 1.000001E15 5 6\nb\n3 4 -1E16 6\nc\n4 1 2 1E33\nd\n"
+                             "5 1 2 nan\ne\n6 inf 2 3\nf\n");
+    std::ostringstream screen;
+    read_points(input, screen);
+    EXPECT_EQ(points().count, 1);
+    EXPECT_EQ(points().slot[1].north, 1E15);
+    EXPECT_EQ(screen.str(),
+              "Point record not read: 2 1.000001E15 5 6\nPoint record not read: 3 4 -1E16 6\n"
+              "Point record not read: 4 1 2 1E33\nPoint record not read: 5 1 2 nan\n"
+              "Point record not read: 6 inf 2 3\n");
+    // The widest point written is a card TERRAIN reads whole.
+    EXPECT_LE(point_line("POINTS", -1E15, -1E15, -1E15f).size(), 80u);
+}
+
 TEST(PointTable, RenumberingNeverWraps) {
     reset_points();
     std::istringstream input("32767 1 2 3\na\n32767 4 5 6\nb\n");

@@ -189,12 +189,47 @@ TEST(Merger, UsesOnlyTheStoredValuesOfALineWithTooMany) {
     EXPECT_TRUE(shows(m.result, "too many values")) << m.result.output;
 }
 
-TEST(Merger, HugeStationIsWrittenOnce) {
+TEST(Merger, SectionsThatDoNotFitTheColumnsAreRefusedOnceEach) {
+    // A station of 9.9E9 is not the end-of-file station: each section is met once. Neither fits
+    // the 9 columns of the station; written as asterisks they could not be read back.
     TempDir dir;
     const Merge m = merge(dir, "EXIST 9900000000 1 2\n", "FINISH 100 1 2\nFINISH 99000000000 3 4\n");
-    EXPECT_EQ(m.merged,
-              " FINISH    100.00    1.0    2.00\n EXIST  *********    1.0    2.00\n"
-              " FINISH *********    3.0    4.00\n");
+    EXPECT_EQ(m.merged, " FINISH    100.00    1.0    2.00\n");
+    const std::string refused = " ***ERROR*** section*****+";
+    std::size_t shown = 0;
+    for (std::size_t at = m.result.output.find(refused); at != std::string::npos;
+         at = m.result.output.find(refused, at + 1))
+        ++shown;
+    EXPECT_EQ(shown, 2u) << m.result.output;
+    EXPECT_TRUE(shows(m.result, " not written: a value is too wide for its column\n **REPORTED BY** WRTSCT\n"));
+}
+
+TEST(Merger, RefusesValuesThatWouldRunIntoTheFieldBefore) {
+    // Offsets have 7 columns and elevations 8; a number that fills its field would touch the
+    // one before it. The first offset of a continuation line follows blanks and may fill it.
+    struct Case {
+        const char* name;
+        std::string first;
+        std::string merged;
+    };
+    std::string eight = "EXIST 100";
+    for (int i = 0; i < 4; ++i) eight += " " + std::to_string(i) + " 1";
+    const Case cases[] = {
+        {"station fills its field", "EXIST 123456.78 1 2\n", " EXIST  123456.78    1.0    2.00\n"},
+        {"offset too wide for its field", "EXIST 100 -12345.6 2\n", ""},
+        {"offset fills its field", "EXIST 100 -1234.5 2\n", ""},
+        {"offset leaves one blank", "EXIST 100 -123.4 2\n", " EXIST     100.00 -123.4    2.00\n"},
+        {"elevation fills its field", "EXIST 100 1 12345.67\n", ""},
+        {"first offset of a continuation line", eight + " 99999.4 1\n",
+         " EXIST     100.00    0.0    1.00    1.0    1.00    2.0    1.00    3.0    1.00\n"
+         " *               99999.4    1.00\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const Merge m = merge(dir, c.first, "");
+        EXPECT_EQ(m.merged, c.merged) << c.name;
+        EXPECT_EQ(shows(m.result, "too wide for its column"), c.merged.empty()) << c.name << "\n" << m.result.output;
+    }
 }
 
 TEST(MergerDialogue, ReasksFilesThatCannotBeOpened) {
@@ -232,16 +267,47 @@ namespace {
 
 using namespace testing_support;
 
-TEST(Merger, RejectedLineEndsTheSection) {
-    // The continuation line after a rejected header belongs to no section read, so it is skipped;
-    // the rejected continuation line ends section 100 and the one after it is skipped too.
+TEST(Merger, SectionWithAnUnreadableLineIsDroppedWithAMessage) {
+    // Section 100 lost the points of its rejected continuation line: merged, it would pass for
+    // a whole section. The rejected header takes its continuation line with it.
     TempDir dir;
     write_file(dir / "first.sec", "EXIST 100 1 2\n* 3 4\n* 5 x\n* 7 8\nEXIST 1.5.2 1 2\n* 9 9\nEXIST 300 1 2\n");
     write_file(dir / "second.sec", "");
     const RunResult r = run_program("sorvin", dir.path(), "first.sec\nsecond.sec\nmerged.sec\n");
-    EXPECT_EQ(read_file(dir / "merged.sec"),
-              " EXIST     100.00    1.0    2.00    3.0    4.00\n EXIST     300.00    1.0    2.00\n");
+    EXPECT_EQ(read_file(dir / "merged.sec"), " EXIST     300.00    1.0    2.00\n");
     EXPECT_NE(r.output.find("bad number"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(" ***ERROR*** unreadable line in the section at    1+ 0.00 - section dropped\n"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find(" ***ERROR*** section header cannot be read - section dropped\n"), std::string::npos)
+        << r.output;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace testing_support;
+
+// With another number of keywords the end of a file would not read as END: SORVIN wrote
+// message 131 without end (5 lines) or spun silently (3 lines).
+TEST(MergerStartUp, KeywordFileOfAnotherLengthEndsTheRun) {
+    for (const char* keywords : {"FINISH\nEXIST\n*\nEND\nSTOP\n", "FINISH\nEXIST\n*\n"}) {
+        TempDir dir;
+        write_file(dir / "SORVIN.CMD", keywords);
+        write_file(dir / "first.sec", "EXIST 100\n");
+        write_file(dir / "second.sec", "");
+        const RunResult r = run_program("sorvin", dir.path(), "first.sec\nsecond.sec\nmerged.sec\n");
+        EXPECT_NE(r.status, 0) << keywords;
+        EXPECT_NE(r.output.find(" ***SEVERE** keyword file does not hold the expected commands: SORVIN.CMD\n"
+                                " **REPORTED BY** SORVIN\n"),
+                  std::string::npos)
+            << r.output;
+        // Before any question is asked, and without the normal end.
+        EXPECT_EQ(r.output.find("SORVIN input file #1"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("NORMALLY"), std::string::npos) << r.output;
+        EXPECT_FALSE(std::filesystem::exists(dir / "merged.sec"));
+    }
 }
 
 }  // namespace

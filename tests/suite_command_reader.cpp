@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+
 #include "suite/command_reader.hpp"
 #include "suite/files.hpp"
 #include "suite/messages.hpp"
@@ -228,6 +232,89 @@ TEST_F(ReaderFixture, SorvinReadsCardsAsWrittenInSinglePrecision) {
     }
     EXPECT_NE(card.values[0], 0.35);
     EXPECT_FLOAT_EQ(static_cast<float>(card.values[1]), 12.26f);
+}
+
+}  // namespace
+
+namespace {
+
+// Every program keeps values in single precision somewhere: a number beyond that range would
+// turn into infinity there (an EXTENT of 1 and 39 zeros made every section miss the model).
+TEST_F(ReaderFixture, NumbersBeyondSinglePrecisionAreBad) {
+    const std::string ten_to_38 = "1" + std::string(38, '0');
+    const std::string ten_to_39 = "1" + std::string(39, '0');
+    for (suite::Program p : {suite::Program::terrain, suite::Program::sorvin}) {
+        suite::set_program(p);
+        screen.clear();
+        // 3.4028235e38 is the largest single as printed, a little above it in fact; one more
+        // unit in its eighth digit rounds to infinity. (SORVIN builds its numbers in single
+        // precision, whose own rounding takes that one to the largest single too.)
+        open("POINTS " + ten_to_38 + "\nPOINTS -" + ten_to_38 + ".5\nPOINTS 2 " + ten_to_39 + "\nPOINTS -" +
+                 ten_to_39 + "\nPOINTS 340282350000000000000000000000000000000\n"
+                 "POINTS 340282360000000000000000000000000000000\n",
+             kVocabulary);
+        const suite::Card plus = suite::DRDCRD(25);
+        ASSERT_FALSE(plus.error);
+        EXPECT_FLOAT_EQ(static_cast<float>(plus.values[0]), 1e38f);
+        const suite::Card minus = suite::DRDCRD(25);
+        ASSERT_FALSE(minus.error);
+        EXPECT_FLOAT_EQ(static_cast<float>(minus.values[0]), -1e38f);
+        EXPECT_TRUE(suite::DRDCRD(25).error);
+        EXPECT_TRUE(suite::DRDCRD(25).error);
+        const suite::Card largest = suite::DRDCRD(25);
+        ASSERT_FALSE(largest.error);
+        EXPECT_EQ(static_cast<float>(largest.values[0]), std::numeric_limits<float>::max());
+        const suite::Card above = suite::DRDCRD(25);
+        if (p == suite::Program::terrain) EXPECT_TRUE(above.error);
+        else EXPECT_EQ(static_cast<float>(above.values[0]), std::numeric_limits<float>::max());
+        // Marked from the digit that takes the number out of range to the end of the field.
+        EXPECT_NE(screen.find(" " + suite::pad("POINTS 2 " + ten_to_39, 80) + "\n " +
+                              suite::pad(std::string(48, ' ') + "^", 80) + "\n ***ERROR*** BAD NUMBER\n"),
+                  std::string::npos)
+            << screen;
+    }
+}
+
+TEST_F(ReaderFixture, LongCardShowsWhatIsLost) {
+    write_catalogue(dir / "ERRMSG.$CT", {{1, 2, "(A,'BAD NUMBER')"}, {1, 2, "(A,'BAD KEYWORD')"},
+                                         {1, 2, "(A,'TOO MANY')"}});
+    suite::reset_messages();
+    setenv("EARTHWORK_DATA", data_dir().c_str(), 1);
+    std::filesystem::remove(dir / "ERRMSG.$CT");  // the installed catalogue, with message 200
+    const std::string lost(100, '7');
+    open("PATH 1" + std::string(74, ' ') + lost + "\n", kVocabulary);
+    const suite::Card card = suite::DRDCRD(25);
+    EXPECT_EQ(card.count, 1);
+    EXPECT_NE(screen.find(" **WARNING** card longer than 80 columns; this part past column 80 is lost:\n " +
+                          std::string(79, '7') + "\n **REPORTED BY** DRDCRD\n"),
+              std::string::npos)
+        << screen;
+}
+
+// A vocabulary of another length makes the end of the file read as some other command: the
+// loops that wait for their last command would never end (SORVIN wrote message 131 for ever).
+TEST_F(ReaderFixture, VocabularyOfAnotherLengthEndsTheRun) {
+    std::vector<CatalogueEntry> catalogue(214, CatalogueEntry{1, 1, "(A)"});
+    catalogue.back() = {5, 3, "(A,'WRONG VOCABULARY ',A)"};
+    write_catalogue(dir / "ERRMSG.$CT", catalogue);
+    struct Case {
+        suite::Program program;
+        const char* text;
+    };
+    for (const Case& c : {Case{suite::Program::terrain, "ABNORMALLY"}, Case{suite::Program::sorvin, ""}}) {
+        suite::set_program(c.program);
+        open("", kVocabulary);
+        EXPECT_NO_THROW(suite::check_vocabulary(4, "TEST", "VOCAB.CMD"));
+        try {
+            suite::check_vocabulary(5, "TEST", "VOCAB.CMD");
+            FAIL() << "a vocabulary of 4 keywords where 5 are needed must end the run";
+        } catch (const suite::ProgramStop& stop) {
+            EXPECT_EQ(stop.text, c.text);
+            EXPECT_NE(stop.status, 0);
+        }
+        EXPECT_NE(screen.find(" ***SEVERE** WRONG VOCABULARY VOCAB.CMD\n **REPORTED BY** TEST\n"), std::string::npos)
+            << screen;
+    }
 }
 
 }  // namespace

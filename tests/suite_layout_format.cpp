@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -107,6 +108,61 @@ TEST(LayoutFormat, Layouts) {
     EXPECT_FALSE(suite::apply_layout("(A,'unclosed)", V{std::string("w")}));
     EXPECT_FALSE(suite::apply_layout("", V{}));
     EXPECT_FALSE(suite::apply_layout("(A,Q4)", V{std::string("w")}));
+}
+
+TEST(LayoutFormat, ExponentFieldsOfAnyNumberOfDecimals) {
+    EXPECT_EQ(suite::apply_layout("(E12.5)", {-0.000123456}), (std::vector<std::string>{"-0.12346E-03"}));
+    EXPECT_EQ(suite::apply_layout("(E9.2)", {1.0e200}), (std::vector<std::string>{"0.10E+201"}));
+    // 60 decimals: every digit asked for is given and the exponent stays right (1234.5 is
+    // 0.12345E+04; the digits after the fifth are those of the double nearest 1234.5, zeros).
+    const auto wide = suite::apply_layout("(E70.60)", {1234.5});
+    ASSERT_TRUE(wide);
+    EXPECT_EQ((*wide)[0], "    0.12345" + std::string(55, '0') + "E+04");
+    // Too narrow for the decimals: asterisks, without making the digits first.
+    EXPECT_EQ(suite::apply_layout("(E8.9000)", {1.0}), (std::vector<std::string>{"********"}));
+    EXPECT_EQ(suite::apply_layout("(F3.9000)", {1.0}), (std::vector<std::string>{"***"}));
+    const auto long_fixed = suite::apply_layout("(F300.200)", {0.5});
+    ASSERT_TRUE(long_fixed);
+    EXPECT_EQ((*long_fixed)[0], std::string(98, ' ') + "0.5" + std::string(199, '0'));
+}
+
+TEST(LayoutFormat, LayoutsThatWouldWriteWithoutEndAreRefused) {
+    using V = std::vector<suite::LayoutValue>;
+    // Each fits an 80-character catalogue record; nested counts multiply.
+    for (const char* layout : {"(99999(99999(99999X)))", "(99999(99999(99999('ab'))))", "(99999(99999(99999())))",
+                               "(99999(99999(/)))", "(100000X)"}) {
+        EXPECT_FALSE(suite::apply_layout(layout, V{std::string(" **WARNING** ")})) << layout;
+    }
+    EXPECT_FALSE(suite::apply_layout("(A,F99999.2)", V{std::string(" **WARNING** "), 1.0}));
+    // Groups nest at most 16 deep.
+    const std::string deep16 = std::string(17, '(') + "'x'" + std::string(17, ')');
+    const std::string deep17 = "(" + deep16 + ")";
+    EXPECT_EQ(suite::apply_layout(deep16, V{}), (std::vector<std::string>{"x"}));
+    EXPECT_FALSE(suite::apply_layout(deep17, V{}));
+    EXPECT_FALSE(suite::apply_layout(std::string(100000, '(') + std::string(100000, ')'), V{}));
+    // Up to the budget a layout writes what it says.
+    const auto most = suite::apply_layout("(100(100X))", V{});
+    ASSERT_TRUE(most);
+    EXPECT_EQ((*most)[0].size(), 10000u);
+    EXPECT_FALSE(suite::apply_layout("(100(100X),'.')", V{}));
+    // Found by fuzzing: line ends count too, or 99999(/) writes 99999 empty lines.
+    EXPECT_FALSE(suite::apply_layout("(99999(/))", V{}));
+    EXPECT_EQ(suite::apply_layout("(10000(/))", V{})->size(), 10001u);
+    EXPECT_FALSE(suite::apply_layout("(10001(/))", V{}));
+}
+
+TEST(LayoutFormat, FitsTellsWhetherANumberReadsBack) {
+    struct Case { double value; int width, decimals, blanks; bool fits; };
+    const Case cases[] = {
+        {-1234.5, 7, 1, 0, true},   {-1234.5, 7, 1, 1, false}, {-123.4, 7, 1, 1, true},
+        {12345.6, 7, 1, 0, true},   {123456.7, 7, 1, 0, false}, {-0.5, 4, 2, 0, true},
+        {std::numeric_limits<double>::infinity(), 10, 2, 0, false},
+        {std::numeric_limits<double>::quiet_NaN(), 10, 2, 0, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(suite::fits_F(c.value, c.width, c.decimals, c.blanks), c.fits)
+            << c.value << " F" << c.width << "." << c.decimals << " blanks " << c.blanks;
+    }
 }
 
 }  // namespace

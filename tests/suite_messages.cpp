@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <utility>
+
 #include "suite/files.hpp"
 #include "suite/messages.hpp"
 #include "suite/program.hpp"
@@ -200,6 +203,66 @@ TEST_F(MessageFixture, PageHeader) {
     EXPECT_EQ(suite::page_state().LINUSD, 3);
     EXPECT_EQ(suite::page_state().PAGENO, 2);
     suite::set_clock_for_tests(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace testing_support;
+
+TEST(CatalogueWidth, MessagesAreMeasuredWithTheWidestValuesOfTheirKind) {
+    struct Case {
+        int kind;
+        const char* layout;
+        int longest_text;
+        std::vector<std::size_t> widths;  // of each line; none: the layout does not fit the kind
+    };
+    const Case cases[] = {
+        {1, "(A,'fixed text')", 40, {23}},
+        {2, "(A,'value ',F8.3)", 40, {27}},
+        {3, "(A,'at ',I5,'+',F5.2)", 40, {27}},
+        {4, "(A,'point ',I6)", 40, {25}},
+        {5, "(A,'file ',A)", 40, {58}},
+        {5, "(A,'file ',A)", 8, {26}},
+        {5, "(A,'name:',/,1X,A)", 40, {18, 41}},
+        {9, "(A,'any other kind shows the word only')", 40, {47}},
+        {4, "(A,'text ',A)", 40, {}},
+        {2, "(A,'value ',I4)", 40, {}},
+    };
+    for (const Case& c : cases) {
+        const auto lines = suite::widest_message(c.kind, c.layout, c.longest_text);
+        std::vector<std::size_t> widths;
+        if (lines)
+            for (const std::string& line : *lines) widths.push_back(line.size());
+        EXPECT_EQ(widths, c.widths) << c.layout;
+    }
+}
+
+// The build compiles the catalogue with this check: a message wider than 80 columns, or one
+// whose layout does not fit its kind, fails it.
+TEST(CatalogueWidth, CompilerRefusesAMessageWiderThanTheScreen) {
+    TempDir dir;
+    const std::string compiler = bin_dir() + "/../tools/catalogue_compiler";
+    auto compile = [&](const std::string& source) {
+        write_file(dir / "errmsg.txt", source);
+        const std::string command = "'" + compiler + "' '" + (dir / "OUT.CT").string() + "' '" +
+                                    (dir / "errmsg.txt").string() + "' 2>'" + (dir / "errors").string() + "'";
+        const int status = std::system(command.c_str());
+        return std::pair{status, read_file(dir / "errors")};
+    };
+    // 13 + 67 columns: fits; 13 + 68: one column too many.
+    EXPECT_EQ(compile("1 1 2 (A,'" + std::string(67, 'x') + "')\n").first, 0);
+    const auto wide = compile("1 1 2 (A,'" + std::string(68, 'x') + "')\n");
+    EXPECT_NE(wide.first, 0);
+    EXPECT_NE(wide.second.find("message 1 is 81 columns wide"), std::string::npos) << wide.second;
+    // A name of 40 characters unless the kind says the texts are shorter.
+    EXPECT_NE(compile("5 5 1 (A,'" + std::string(28, 'x') + "',A)\n").first, 0);
+    EXPECT_EQ(compile("5 5:27 1 (A,'" + std::string(28, 'x') + "',A)\n").first, 0);
+    const auto unfit = compile("6 4 1 (A,'text ',A)\n");
+    EXPECT_NE(unfit.first, 0);
+    EXPECT_NE(unfit.second.find("cannot be applied to the values of kind 4"), std::string::npos) << unfit.second;
+    EXPECT_NE(compile("7 5:0 1 (A,A)\n").first, 0);
 }
 
 }  // namespace

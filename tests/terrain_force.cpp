@@ -32,7 +32,7 @@ std::vector<std::string> result_lines(int triangles, int points) {
 std::vector<std::string> moved_lines(int count) {
     const std::string n = std::to_string(count);
     return {" **WARNING** " + std::string(6 - n.size(), ' ') + n +
-                " point(s) moved onto a path or contour within the snap distance",
+                " point(s) moved onto a path or contour within snap distance",
             " **REPORTED BY** PTHFIX"};
 }
 

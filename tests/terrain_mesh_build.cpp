@@ -49,7 +49,7 @@ TEST(MeshBuild, BrokenModelIsBuiltAgainExactly) {
               }),
               "(returned)");
     EXPECT_EQ(exact, (std::vector<bool>{false, true}));
-    EXPECT_NE(run.screen.find("the mesh broke rule mutual at triangle 1: built again with exact decisions"),
+    EXPECT_NE(run.screen.find("the mesh broke rule mutual at triangle 1:\n             built again with exact decisions"),
               std::string::npos)
         << run.screen;
     // Built again from the sorted points: the same four fan triangles, nothing left over.
@@ -75,7 +75,7 @@ TEST(MeshBuild, ModelStillBrokenIsAnInternalErrorAndLeavesNoModel) {
                   "ABNORMALLY");
         EXPECT_EQ(builds, 2);
         const std::string after = every_stage ? " after Building initial mesh" : "";
-        EXPECT_NE(run.screen.find("the model still breaks rule mutual at triangle 1" + after + ": no model written"),
+        EXPECT_NE(run.screen.find("no model written: the model still breaks rule\n             mutual at triangle 1" + after + "\n"),
                   std::string::npos)
             << run.screen;
         EXPECT_NE(run.screen.find("MESHCK"), std::string::npos);

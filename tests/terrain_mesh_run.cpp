@@ -63,7 +63,7 @@ TEST(MeshRun, NeedleThinLayoutsMakeAConsistentModel) {
     const Case cases[] = {
         {"POINTS 1000019 1000018 1\n* 1000025 2 1\n* 1000000 1000004 1\n* 1000012 29 5\n"
          "* 1000000 1000028 1\n* 1000004 24 3\n* 1000007 26 0\n",
-         true, "the mesh broke rule fold at triangle 2: built again with exact decisions"},
+         true, "the mesh broke rule fold at triangle 2:\n             built again with exact decisions"},
         {"POINTS -831469.6 555570.23302 3.956084 382683.43 -923879.53 2\n"
          "* -6.6913 7.431448 1.23 -382683.4 -923879.5 1 1.05 9.945219 1.895\n"
          "* -1.05 -9.95 2.039 -10 2.1 3 9.135455 4 1.235 -1000000 0 3.6125\n"
@@ -157,9 +157,9 @@ TEST(MeshRun, PointsLeftOutOrMovedAreReported) {
         status);
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("     2 point(s) within 1 unit of another point: left out"), std::string::npos) << output;
-    EXPECT_NE(output.find("path 1 point 520.40 720.00 is too near the last point: left out"), std::string::npos)
+    EXPECT_NE(output.find("path 1 point 520.40 720.00\n             is too near the last point: left out"), std::string::npos)
         << output;
-    EXPECT_NE(output.find("     1 point(s) moved onto a path or contour within the snap distance"), std::string::npos)
+    EXPECT_NE(output.find("     1 point(s) moved onto a path or contour within snap distance"), std::string::npos)
         << output;
     EXPECT_EQ(model_check::describe(model_check::model_problems(dir.path(), "SITE")), "");
 }

@@ -323,4 +323,60 @@ TEST_F(Alignment, FinishSetsTheSurfaceKind) {
     EXPECT_FALSE(tolm::alignment().finish);
 }
 
+// One huge element at a small interval made tens of millions of sections and filled the disk
+// with the scratch file: such an element is refused like any other bad one.
+TEST_F(Alignment, ElementOfMoreThanAMillionSectionsIsRefused) {
+    struct Case {
+        const char* input;
+        std::size_t records;  // written by the elements that were accepted
+        const char* message;
+    };
+    const Case cases[] = {
+        // 1000000 sections from 0 to 999999 is the most an element may give.
+        {"REFERENCE 0 0 0\nINTERVAL 1\nEXTENT 1 1\nEXIST\nNE 999999 90\n", 1000000, nullptr},
+        {"REFERENCE 0 0 0\nINTERVAL 1\nEXTENT 1 1\nEXIST\nNE 1000000 90\nNE 10 0\n", 11,
+         " ***ERROR*** NE would give more than 1000000 sections: refused\n **REPORTED BY** NEAST\n"},
+        {"REFERENCE 0 0 0\nINTERVAL 0.01\nEXTENT 1 1\nEXIST\nINVERSE 100000 0\n", 0,
+         "INVERSE would give more than 1000000 sections: refused"},
+        {"REFERENCE 0 0 0\nINTERVAL 0.001\nEXTENT 1 1\nEXIST\nLEFT CURVE 1000000 90\n", 0,
+         "LEFT CURVE would give more than 1000000 sections: refused"},
+        // A last station bounds the element; selected stations count too.
+        {"REFERENCE 0 0 0\nINTERVAL 1\nEXTENT 1 1\nLAST STATION 5\nEXIST\nNE 1000000000 90\n", 6, nullptr},
+        {"REFERENCE 0 0 0\nINTERVAL 1\nEXTENT 1 1\nSELECT 0.5\nEXIST\nNE 999999 90\n", 0,
+         "NE would give more than 1000000 sections"},
+        // Counted from a first station far before the element, 10000000 stations of 100000.
+        {"REFERENCE 0 0 0\nINTERVAL 100000\nEXTENT 1 1\nFIRST STATION -1000000000000\n"
+         "EXIST\nSE 1 0\n", 0, "SE would give more than 1000000 sections"},
+        // Where the interval does not move a single-precision station on, one section is cut
+        // and the generation ends there.
+        {"REFERENCE 0 0 0\nINTERVAL 1\nEXTENT 1 1\nFIRST STATION -300000000000000000000000000000000000000\n"
+         "EXIST\nSE 1 0\n", 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        run(c.input);
+        EXPECT_EQ(records.size(), c.records) << c.input;
+        if (c.message) {
+            EXPECT_TRUE(says(c.message)) << c.input << screen;
+            EXPECT_TRUE(says("During PHASE II")) << c.input;
+        } else {
+            EXPECT_FALSE(says("sections: refused")) << c.input << screen;
+        }
+    }
+    // The refused element moved nothing: the next one starts at the reference point.
+    run(cases[1].input);
+    EXPECT_NEAR(tolm::alignment().y, 10, 1e-3);
+    EXPECT_NEAR(tolm::alignment().x, 0, 1e-3);
+}
+
+// Many elements within their own limit could still fill the disk: the run stops.
+TEST_F(Alignment, ScratchFileOfMoreThanTwoMillionLinesStopsTheRun) {
+    run("REFERENCE 0 0 0\nINTERVAL 1\nEXTENT 1 1\nEXIST\nNE 999999 90\nNE 999999 90\nNE 999999 90\n");
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(stop_text, "ABNORMALLY");
+    EXPECT_EQ(records.size(), std::size_t(tolm::most_section_lines));
+    EXPECT_TRUE(says(" ***SEVERE** scratch file past 72 MB (2000000 section lines): run stopped\n"
+                     " **REPORTED BY** WRTXRS\n"))
+        << screen;
+}
+
 }  // namespace

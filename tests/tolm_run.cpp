@@ -2,6 +2,8 @@
 // cross-section file.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -194,11 +196,38 @@ TEST_F(Run, StopInTheInputWritesNothingAndLeavesNoScratchFile) {
     EXPECT_FALSE(fs::exists(dir / "SCRATCH.TMP"));
 }
 
+// Found by fuzzing: a plane of 10 by 10 points with one point moved (point 86 from y = -80 to
+// y = 0) has triangles that overlap, and the cut at station 120 walked back through them: TOLM
+// wrote that section with decreasing offsets, which the merger then refused. Every section TOLM
+// writes through such a model reads back whole.
+TEST(OverlappingModel, EverySectionWrittenReadsBack) {
+    TempDir dir;
+    write_file(dir / "design.cmd", read_file(testing_support::fixture("hostile/plane.cmd")));
+    ASSERT_EQ(run_program("terrain", dir.path(), "design.cmd\nn\nFZ\n").status, 0);
+    model_check::ModelOnDisk model = model_check::read_model(dir.path(), "FZ");
+    ASSERT_EQ(model.mesh.points.size(), 100u);
+    ASSERT_EQ(model.mesh.points[85].Y, -80.0f);
+    model.mesh.points[85].Y = 0;
+    model_check::write_model(dir.path(), "FZ", model.x0, model.y0, model.z0, model.mesh, model.zmin, model.zmax);
+    write_file(dir / "IN.TLM",
+               "REFERENCE 0 5000 10080\nINTERVAL 30\nEXTENT 100 100\nEXIST\nNE 100 90\nLEFT CURVE 50 90\n"
+               "RIGHT CURVE 20 45\nEND\n");
+    const auto r = run_program("tolm", dir.path(), "IN.TLM\nOUT.XS\nn\nFZ\n");
+    EXPECT_TRUE(r.output.ends_with(" NORMALLY\n")) << r.output;
+    const std::string sections = read_file(dir / "OUT.XS");
+    EXPECT_NE(sections.find("EXIST       150.00"), std::string::npos);
+    write_file(dir / "E.SEC", "");
+    const auto merged = run_program("sorvin", dir.path(), "OUT.XS\nE.SEC\nM.SEC\n");
+    EXPECT_EQ(merged.output.find("**REPORTED BY**"), std::string::npos) << merged.output;
+}
+
 class Writer : public ::testing::Test {
 protected:
     std::vector<std::string> write(bool finish, float station, const std::vector<std::pair<float, float>>& pairs) {
-        testing_support::reset_suite_for_test("", nullptr);
+        screen.clear();
+        testing_support::reset_suite_for_test("", &screen);
         suite::set_program(suite::Program::tolm);
+        suite::OPNERR(10, "ERRMSG.$CT", 0, 6);
         tolm::reset_tolm_state();
         tolm::alignment().finish = finish;
         tolm::section_line().station = station;
@@ -215,6 +244,7 @@ protected:
     }
     TempDir dir;
     ChangeDir cd{dir.path()};
+    std::string screen;
 };
 
 TEST_F(Writer, ThreePointsMakeOneLine) {
@@ -240,6 +270,42 @@ TEST_F(Writer, ValuesThatRoundToZeroShowNoSign) {
 
 TEST_F(Writer, ShortSectionStopsAfterItsLastPair) {
     EXPECT_EQ(write(false, 1000, {{0, 7}}), (std::vector<std::string>{"EXIST      1000.00      0.00      7.00"}));
+}
+
+// A value too wide for its 10 columns became asterisks, or ran into the number before it, and
+// the merger then dropped the section without saying why: such a section is not written.
+TEST_F(Writer, SectionThatDoesNotFitItsColumnsIsNotWritten) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        float station;
+        std::vector<std::pair<float, float>> pairs;
+        bool written;
+    };
+    const Case cases[] = {
+        {"station fills its field after the label", 1234567.5f, {{0, 7}}, true},
+        {"station too wide", 12345678.0f, {{0, 7}}, false},
+        {"offset fills its field", 1000, {{-123456.8f, 7}}, false},
+        {"offset leaves one blank", 1000, {{-12345.75f, 7}}, true},
+        {"elevation fills its field", 1000, {{0, 1234567.5f}}, false},
+        {"elevation not a number", 1000, {{0, 7}, {1, nan}}, false},
+        {"first offset of a continuation line fills its field", 1000, {{0, 1}, {1, 1}, {2, 1}, {1234567.5f, 1}}, true},
+        {"second offset of a continuation line fills its field", 1000, {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {1234567.5f, 1}}, false},
+    };
+    for (const Case& c : cases) {
+        const auto lines = write(false, c.station, c.pairs);
+        EXPECT_EQ(!lines.empty(), c.written) << c.name;
+        EXPECT_EQ(screen.find("not written: a value is too wide for its column\n **REPORTED BY** WRTSEC\n") ==
+                      std::string::npos,
+                  c.written)
+            << c.name << "\n" << screen;
+    }
+    EXPECT_EQ(write(false, 1000, {{0, 1}, {1, 1}, {2, 1}, {1234567.5f, 1}}),
+              (std::vector<std::string>{"EXIST      1000.00      0.00      1.00      1.00      1.00      2.00      1.00",
+                                        "*" + std::string(17, ' ') + "1234567.50      1.00"}));
+    EXPECT_TRUE(screen.find(" ***ERROR*** section") == std::string::npos) << screen;
+    write(false, 1234.5f, {{-123456.8f, 7}});
+    EXPECT_NE(screen.find(" ***ERROR*** section   12+34.50 not written"), std::string::npos) << screen;
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(SafeTolmFiles, OutputsNamedAfterTheRunsFilesAreAskedAgain) {
     // stays as it was.
     const auto points = read_bytes(dir / "SITE.PNT");
     const RunResult model = tolm("IN.TXT\nSITE.PNT\n1\nn\nSITE\n");
-    EXPECT_NE(model.output.find(" ***ERROR*** cannot open terrain model point file SITE.PNT\n"), std::string::npos)
+    EXPECT_NE(model.output.find(" ***ERROR*** cannot open terrain model point file\n SITE.PNT\n"), std::string::npos)
         << model.output;
     EXPECT_EQ(read_bytes(dir / "SITE.PNT"), points);
 }

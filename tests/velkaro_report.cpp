@@ -103,12 +103,13 @@ TEST(Velkaro, ModelThatCannotBeOpenedAsksAgain) {
     const auto run = testing_support::run_program("velkaro", dir.path(), "NOPE\nSITE\n");
     EXPECT_EQ(run.status, 0);
     const auto lines = split_lines(run.output);
-    ASSERT_GE(lines.size(), 10u);
+    ASSERT_GE(lines.size(), 11u);
     EXPECT_EQ(lines[6], prompt);
-    EXPECT_EQ(lines[7], " ***ERROR*** cannot open terrain model header file NOPE.HED");
-    EXPECT_EQ(lines[8], " **REPORTED BY** GETMHF");
-    EXPECT_EQ(lines[9], prompt);
-    EXPECT_EQ(lines[11], "      Number of points:     5   Number of triangles:     4");
+    EXPECT_EQ(lines[7], " ***ERROR*** cannot open terrain model header file");
+    EXPECT_EQ(lines[8], " NOPE.HED");
+    EXPECT_EQ(lines[9], " **REPORTED BY** GETMHF");
+    EXPECT_EQ(lines[10], prompt);
+    EXPECT_EQ(lines[12], "      Number of points:     5   Number of triangles:     4");
     EXPECT_EQ(lines.back(), " NORMALLY");
 }
 
@@ -133,7 +134,7 @@ TEST(Velkaro, EndOfInputEndsNormallyWithoutReport) {
     const Case cases[] = {
         {"", {prompt, " NORMALLY"}},
         {"NOPE\n",
-         {prompt, " ***ERROR*** cannot open terrain model header file NOPE.HED",
+         {prompt, " ***ERROR*** cannot open terrain model header file", " NOPE.HED",
           " **REPORTED BY** GETMHF", prompt, " NORMALLY"}},
     };
     for (const auto& c : cases) {

@@ -200,8 +200,9 @@ TEST_F(Xs2db, BadSectionFilesAreRefused) {
         {"a point that is not a number", {"EXIST 100.00 -10 1x0.00 10 100\n"},
          {"xs2db: a.xs: before the first section: a line the reader refuses:", "^^^^^",
           "bad number in the field marked"}},
+        // The section reader drops a section that lost a line, and says so.
         {"a bad number on a continuation line", {"EXIST 100.00 -10 100\n* 0 1O1\nEXIST 110.00 0 1\n"},
-         {"xs2db: a.xs: at or just after station 100.00:", "bad number"}},
+         {"xs2db: a.xs: at station 100.00:", "bad number", "unreadable line in the section"}},
         {"offsets going back", {"EXIST 100.00 -10 100 -12 100\n"},
          {"xs2db: a.xs: at station 100.00:", "offsets decrease in the section"}},
         {"an odd number of values", {"EXIST 100.00 -10 100\n* 0 1 2\n"},

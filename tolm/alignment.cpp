@@ -28,10 +28,10 @@ constexpr float least_radius = 0.001f;
 // Keyword files: lines each must hold, so that the end of the file reads as the phase's end.
 constexpr int phase1_keywords = 11;
 constexpr int phase2_keywords = 10;
-constexpr int keyword_file_wrong = 214;
 
 constexpr int interval_not_positive = 240;
 constexpr int straight_without_length = 241;
+constexpr int too_many_sections_message = 303;
 
 enum Phase1 {
     cmd_reference = 1,
@@ -75,11 +75,7 @@ void report(int number, const char* routine, const char* text, float real = 0.0f
 void load_vocabulary(const char* name, int keywords) {
     const TLUNIT& u = units();
     suite::CMNDIN(u.screen, u.vocabulary, name);
-    // Another count of keywords would make the end of the file read as some other command.
-    if (suite::parser_state().NKEYP1 != keywords + 1) {
-        suite::ERROR(keyword_file_wrong, "RDXNPT", name, 0.0f, 0);
-        suite::stop_abnormally();
-    }
+    suite::check_vocabulary(keywords, "RDXNPT", name);
 }
 
 [[noreturn]] void stop_card() {
@@ -98,12 +94,20 @@ float model_x(double x) { return static_cast<float>(x - model::model_header().X0
 float model_y(double y) { return static_cast<float>(y - model::model_header().Y0); }
 
 // Cuts the straight to the end point held in the alignment, refusing one without length.
+// An element that would give more sections than any alignment needs is refused.
+bool refused_as_too_long(float end_station, const char* routine, const char* keyword) {
+    if (!too_many_sections(end_station)) return false;
+    report(too_many_sections_message, routine, keyword);
+    return true;
+}
+
 Outcome straight(const char* routine, const char* keyword) {
     ALNREC& a = alignment();
     if (!(DIST2(a.x, a.y, a.end_x, a.end_y) > 0.0f)) {
         report(straight_without_length, routine, keyword);
         return Outcome{true, false};
     }
+    if (refused_as_too_long(a.end_station, routine, keyword)) return Outcome{true, false};
     return Outcome{false, PRCLIN()};
 }
 
@@ -189,7 +193,9 @@ Outcome curve(const suite::Card& card, float sense, const char* routine, const c
         angle_first = 2;
     }
     const float delta = angle_from(card, angle_first);
-    a.end_station = a.station + delta * radius;
+    const float end_station = a.station + delta * radius;
+    if (refused_as_too_long(end_station, routine, keyword)) return Outcome{true, false};
+    a.end_station = end_station;
     const float phi0 = model::atan2_single(a.y - cy, a.x - cx);
     const float phi1 = phi0 + sense * delta;
     const P2 end = TRVRSE(cx, cy, radius, phi1);
@@ -441,6 +447,7 @@ Outcome INVERS(const suite::Card& card) {
         report(straight_without_length, "INVERS", "INVERSE");
         return Outcome{true, false};
     }
+    if (refused_as_too_long(a.station + length, "INVERS", "INVERSE")) return Outcome{true, false};
     a.end_x = x;
     a.end_y = y;
     a.end_station = a.station + length;

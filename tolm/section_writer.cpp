@@ -6,6 +6,7 @@
 
 #include "suite/files.hpp"
 #include "suite/layout_format.hpp"
+#include "suite/messages.hpp"
 #include "tolm/tolm_state.hpp"
 
 namespace tolm {
@@ -13,10 +14,27 @@ namespace tolm {
 namespace {
 
 constexpr int pairs_per_line = 3;
+constexpr int section_too_wide = 302;
 
 // The two line layouts of a section, parsed once.
 const suite::Layout header_line("(A,7F10.2)");
 const suite::Layout continuation_line("('*',17X,6F10.2)");
+
+// Whether the section can be written so that it reads back: no field of asterisks, and a
+// blank before every number that follows another number on its line. The station follows
+// the label and the first offset of a continuation line follows blanks, so they may fill
+// their fields.
+bool fits_its_columns(const XSPNTS& s) {
+    if (!suite::fits_F(section_line().station, 10, 2)) return false;
+    for (int i = 0; i < s.count; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const bool after_blanks = i >= pairs_per_line && i % pairs_per_line == 0;
+        if (!suite::fits_F(s.offsets[k], 10, 2, after_blanks ? 0 : 1) ||
+            !suite::fits_F(s.elevations[k], 10, 2, 1))
+            return false;
+    }
+    return true;
+}
 
 // The values of one line and the text it makes, kept from line to line for their storage.
 std::vector<suite::LayoutValue> line_values;
@@ -31,6 +49,10 @@ void write_layout(const suite::Layout& layout, const std::vector<suite::LayoutVa
 
 void WRTSEC() {
     const XSPNTS& s = section_points();
+    if (!fits_its_columns(s)) {
+        suite::ERROR(section_too_wide, "WRTSEC", " ", section_line().station, 0);
+        return;
+    }
     const std::string label = alignment().finish ? "FINISH  " : "EXIST   ";
     std::vector<suite::LayoutValue>& values = line_values;
     values.clear();

@@ -1,5 +1,6 @@
 #include "tolm/stations.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -16,6 +17,7 @@ namespace tolm {
 namespace {
 
 constexpr float no_hit = 9.9E20f;
+constexpr int scratch_full = 304;
 constexpr float selected_gap = 0.01f;  // selected stations this close after a cut one are used up
 
 // Stations no longer advance: the generation has ended for the rest of the alignment.
@@ -24,6 +26,19 @@ bool generation_over() { return alignment().stations_ended; }
 const StationSink* station_sink = nullptr;
 
 }  // namespace
+
+bool too_many_sections(float end_station) {
+    const ALNREC& a = alignment();
+    // Where the interval does not move the station on in single precision, the generation
+    // ends after the first section (GNXSTA says so), however long the element.
+    if (generation_over() || !(a.base + a.interval > a.cut)) return false;
+    const double to = a.last_given ? std::min(double(end_station), double(a.last)) : double(end_station);
+    const double from = a.cut;
+    if (to < from) return false;
+    // Counted in double precision: the span may be beyond any count a float could hold.
+    const double sections = std::floor((to - from) / double(a.interval)) + 1.0 + a.nselected;
+    return !(sections <= most_sections_per_element);
+}
 
 bool GNXSTA() {
     ALNREC& a = alignment();
@@ -139,6 +154,8 @@ bool PRCCRV(float radius, float delta, float sense) {
 
 void WRTXRS(float station, float cx, float cy, float lx, float ly, float rx, float ry) {
     if (!CLPXRS(station, lx, ly, rx, ry)) return;
+    // Many elements, each within its own limit, could still fill the disk.
+    if (++units().scratch_lines > most_section_lines) suite::ERROR(scratch_full, "WRTXRS", " ", 0.0f, 0);
     suite::SequentialFile<XSLINE>(units().scratch).write({station, cx, cy, lx, ly, rx, ry});
 }
 

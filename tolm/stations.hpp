@@ -44,6 +44,10 @@ bool PRCLIN();
 // Cuts the circular curve about the centre held in the radius point (sense +1 left, -1 right).
 bool PRCCRV(float radius, float delta, float sense);
 
+// Whether the element ending at `end_station` would give more sections than an element may
+// (regular stations from the cut station on, up to the last station, and the selected ones).
+bool too_many_sections(float end_station);
+
 // Advances the cut station; returns done when it has passed the last station.
 bool GNXSTA();
 

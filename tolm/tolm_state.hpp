@@ -24,7 +24,14 @@ struct TLUNIT {
     int points = 13;         // the model's PNT file
     int vocabulary = 15;     // EVIRON, then each keyword file in turn
     bool scratch_open = false;
+    int scratch_lines = 0;   // section lines written to the scratch file
 };
+
+// Alignments beyond all reason: an element that would give more sections than this is
+// refused, and a run whose scratch file would hold more section lines than this (72 MB of
+// 36-byte records) is stopped.
+inline constexpr double most_sections_per_element = 1000000;
+inline constexpr int most_section_lines = 2000000;
 
 inline constexpr int selected_limit = 1000;
 

@@ -1,9 +1,11 @@
 // Compiles the readable message sources into the catalogue ERRMSG.$CT: a direct-access file of
 // 84-byte records, record n holding message n (16-bit kind, 16-bit severity, 80-character layout).
 //
-// Source lines: "<number> <kind> <severity> <layout>", the layout being the rest of the line.
+// Source lines: "<number> <kind>[:<longest text>] <severity> <layout>", the layout being the rest
+// of the line.
 // Blank lines and lines starting with '#' are ignored. A number defined twice, a layout longer
-// than 80 characters or a malformed line fails the build.
+// than 80 characters or a malformed line fails the build; so does a message that, given the
+// widest values of its kind, cannot be formatted or writes a line wider than 80 columns.
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -13,14 +15,38 @@
 #include <string>
 #include <vector>
 
+#include "suite/messages.hpp"
+
 namespace {
 
 struct Entry {
     int kind = 0;
+    int longest_text = suite::longest_name;  // of the text a kind-5 message shows
     int severity = 0;
     std::string layout;
     std::string where;
 };
+
+constexpr std::size_t screen_columns = 80;
+
+// The message formatted with the widest values of its kind fits the screen.
+bool fits_the_screen(const std::string& where, int number, const Entry& e) {
+    const auto lines = suite::widest_message(e.kind, e.layout, e.longest_text);
+    if (!lines) {
+        std::cerr << where << ": message " << number << ": the layout cannot be applied to the values of kind "
+                  << e.kind << "\n";
+        return false;
+    }
+    for (const std::string& line : *lines) {
+        if (line.size() > screen_columns) {
+            std::cerr << where << ": message " << number << " is " << line.size()
+                      << " columns wide with the widest values of its kind (at most " << screen_columns
+                      << "):\n" << line << "\n";
+            return false;
+        }
+    }
+    return true;
+}
 
 bool parse_file(const std::string& path, std::map<int, Entry>& entries) {
     std::ifstream in(path);
@@ -37,10 +63,18 @@ bool parse_file(const std::string& path, std::map<int, Entry>& entries) {
         std::size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') continue;
         std::istringstream fields(line);
-        int number = 0, kind = 0, severity = 0;
+        std::string kind_field;
+        int number = 0, kind = 0, severity = 0, longest_text = suite::longest_name;
         const std::string where = path + ":" + std::to_string(line_number);
-        if (!(fields >> number >> kind >> severity) || number < 1 || number > 9999) {
-            std::cerr << where << ": expected <number> <kind> <severity> <layout>\n";
+        // The kind may carry the longest text its callers give: "5:12".
+        const bool read = static_cast<bool>(fields >> number >> kind_field >> severity);
+        char colon = 0;
+        std::istringstream kind_text(kind_field);
+        const bool kind_ok = static_cast<bool>(kind_text >> kind) &&
+                             (kind_text.eof() || (kind_text >> colon >> longest_text && colon == ':' &&
+                                                  kind_text.eof() && longest_text > 0 && longest_text <= 80));
+        if (!read || !kind_ok || number < 1 || number > 9999) {
+            std::cerr << where << ": expected <number> <kind>[:<longest text>] <severity> <layout>\n";
             ok = false;
             continue;
         }
@@ -59,7 +93,8 @@ bool parse_file(const std::string& path, std::map<int, Entry>& entries) {
             ok = false;
             continue;
         }
-        entries[number] = Entry{kind, severity, layout, where};
+        entries[number] = Entry{kind, longest_text, severity, layout, where};
+        if (!fits_the_screen(where, number, entries[number])) ok = false;
     }
     return ok;
 }

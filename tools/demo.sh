@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The whole job on the sample site of data/sample/, every program driven by piped answers or
 # arguments as a user scripts it: survey points to a terrain command file, the existing-ground
-# and design models, sections along the road through both, merged, made into the plotter's
-# database with the road's template, drawing standards from text, and every section plotted.
+# model, the ground profile and the design surface from the road's grade line and typical
+# section, the design model, sections along the road through both, merged, made into the
+# plotter's database with the road's template, drawing standards from text, and every section
+# plotted.
 #
 #     tools/demo.sh [BUILD-DIRECTORY [DEMO-DIRECTORY]]     (default: build, BUILD/demo)
 #
@@ -43,8 +45,23 @@ survey_points() {
 }
 
 models() {
-    step "terrain: existing-ground model SITE from site.cmd, design model ROAD from design.cmd"
+    step "terrain: existing-ground model SITE from site.cmd"
     printf '%s\n' site.cmd y site.lis SITE | run terrain_site 1 "$bin/terrain"
+}
+
+design() {
+    step "corridor: the ground profile along the road through SITE with the grade line; the design surface design.cmd"
+    # The grade line (road.grade) was chosen from this profile; the design surface is the typical
+    # section (road.section) along the alignment at the grade line, every 10 m.
+    run corridor_profile 2 "$bin/corridor" road_finish.tlm --profile SITE --grade road.grade --interval 10 \
+        --csv profile.csv --chart profile.pdf
+    head -3 profile.csv
+    run corridor_design 2 "$bin/corridor" road_finish.tlm --grade road.grade --template road.section \
+        --interval 10 -o design.cmd
+}
+
+design_model() {
+    step "terrain: design model ROAD from design.cmd"
     printf '%s\n' design.cmd n ROAD | run terrain_road 1 "$bin/terrain"
 }
 
@@ -86,12 +103,6 @@ plot() {
     run murvo 8 "$bin/murvo" < murvo.answers
 }
 
-profile() {
-    step "corridor: the existing-ground profile along the road's centreline through SITE"
-    run corridor_profile 2 "$bin/corridor" road_finish.tlm --profile SITE --csv profile.csv --chart profile.pdf
-    head -3 profile.csv
-}
-
 pictures() {
     step "plotconv and tinconv: the sheets as PDF and SVG, SITE as a picture with contours and as LandXML"
     run plotconv_pdf 0 "$bin/plotconv" road.plt --to pdf
@@ -99,6 +110,16 @@ pictures() {
     run tinconv_png 0 "$bin/tinconv" SITE --to png --contours 10 --labels
     run tinconv_landxml 0 "$bin/tinconv" SITE --to landxml
     ls road.pdf road*.svg SITE.png SITE.xml
+}
+
+earthwork() {
+    step "quantities: volumes and mass haul by the database's sections; the road's strip by sections and by the surfaces SITE and ROAD"
+    run quantities 0 "$bin/quantities" road.xsd --alignment road_finish.tlm --free-haul 300 \
+        --csv quantities.csv --chart quantities.svg -o quantities.txt
+    sed -n '/^ TOTALS/,/^ Free haul/p' quantities.txt
+    run quantities_surfaces 0 "$bin/quantities" exist.xs finish.xs --alignment road_finish.tlm \
+        --surfaces SITE ROAD --boundary road_strip.bnd -o surfaces.txt
+    sed -n '/^ SECTIONS AGAINST/,$p' surfaces.txt
 }
 
 thin_grid() {
@@ -110,14 +131,16 @@ thin_grid() {
 
 have ptconv && survey_points
 have terrain && models
+have corridor && [ -f SITE.HED ] && design
+have terrain && [ -f design.cmd ] && design_model
 have velkaro && report
 have tolm && sections
 have sorvin && merge
 have xs2db && database
 have mkstd && standards
 have murvo && [ -f road.xsd ] && [ -f road.fmt ] && plot
-have corridor && [ -f SITE.HED ] && profile
 have plotconv && have tinconv && [ -f road.plt ] && [ -f SITE.HED ] && pictures
+have quantities && [ -f road.xsd ] && [ -f ROAD.HED ] && earthwork
 have thinsurvey && have terrain && thin_grid
 
 step "results in $(pwd)"
@@ -126,6 +149,9 @@ model_size() { sed -n 's/.*Number of points: *\([0-9]*\) *Number of triangles: *
 points=$(( $(cat control.pts topo*.pts | wc -l) / 2 ))
 line "control.pts topo*.pts" "the survey: $points points"
 [ -f site.cmd ] && line "site.cmd" "terrain command file: $(count -E '^(POINTS|PATH|\*) ' site.cmd) points, $(count '^PATH' site.cmd) break line, boundary of $(( $(count '^INVERSE' site.cmd) + 1 )) corners"
+[ -f profile.csv ] && line "profile.csv" "ground and grade line along the centreline: $(( $(wc -l < profile.csv) - 1 )) stations"
+[ -f profile.pdf ] && line "profile.pdf" "the same profile as a picture"
+[ -f design.cmd ] && line "design.cmd" "design surface for terrain: $(grep -m1 -o '[0-9]* stations from .*' design.cmd)"
 [ -f velkaro_site.log ] && line "SITE.HED .PNT .TRI" "existing-ground model: $(model_size velkaro_site.log)"
 [ -f velkaro_road.log ] && line "ROAD.HED .PNT .TRI" "design model: $(model_size velkaro_road.log)"
 [ -f exist.xs ] && line "exist.xs" "$(count '^EXIST' exist.xs) existing-ground sections"
@@ -133,11 +159,12 @@ line "control.pts topo*.pts" "the survey: $points points"
 [ -f merged.xs ] && line "merged.xs" "$(count -E '^ (EXIST|FINISH)' merged.xs) sections, merged by station"
 [ -f road.xsd.txt ] && line "road.xsd" "cross-section database: $(count '^\[record' road.xsd.txt) sections, stations $(sed -n 's/^first_station = //p' road.xsd.txt) to $(sed -n 's/^last_station = //p' road.xsd.txt)"
 [ -f road.fmt.txt ] && line "road.fmt" "drawing standards: $(count ' = ' road.fmt.txt) fields"
-[ -f profile.csv ] && line "profile.csv" "ground profile along the centreline: $(( $(wc -l < profile.csv) - 1 )) stations"
-[ -f profile.pdf ] && line "profile.pdf" "the same profile as a picture"
 [ -f road.pdf ] && line "road.pdf" "the sheets as PDF: $(ls road*.svg | wc -l) pages (and road*.svg)"
 [ -f SITE.png ] && line "SITE.png SITE.xml" "SITE as a picture with 10 m contours, and as LandXML"
 [ -f jacksboro.cmd ] && line "jacksboro.cmd" "the grid thinned: $(count -E '^(POINTS|\*) ' jacksboro.cmd) points; model JACKSBORO"
 [ -f jacksboro.svg ] && line "jacksboro.svg" "where the thinned model is off the grid, and by how much"
+by() { awk -v what="$1" '$1 == "by" && $2 == what { print "cut " $3 ", fill " $4 }' surfaces.txt; }
+[ -f quantities.txt ] && line "quantities.txt .csv .svg" "earthwork by the database's sections: $(( $(wc -l < quantities.csv) - 1 )) stations, $(sed -n 's/^   volume *\([0-9.]*\) *\([0-9.]*\)$/cut \1, fill \2/p' quantities.txt)"
+[ -f surfaces.txt ] && line "surfaces.txt" "the road's strip: by sections $(by sections), by the surfaces SITE and ROAD $(by surfaces)"
 [ -f murvo.log ] && line "road.plt" "plot file: $(count 'Plotting station' murvo.log) sections on $(count 'Beginning new sheet' murvo.log) sheets"
 true

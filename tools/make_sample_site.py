@@ -13,9 +13,12 @@ The script writes:
   control.answers      ptconv's answers for control.pts: break line, boundary, the rest, quit
   road_exist.tlm       the alignment for tolm, existing-ground sections every 40 m, 60 m each side
   road_finish.tlm      the same alignment, finish-ground sections 8 m each side
-  design.cmd           the road's design surface as a terrain command file
+  road_strip.bnd       the road's strip between its edges 8 m each side, from station 0 to the
+                       last section, as a boundary polygon for quantities' surface check
 
-Run it once; what it writes is committed, so the demo needs no Python.
+Run it once; what it writes is committed, so the demo needs no Python. The road's grade line
+and typical section (road.grade, road.section) are chosen by hand from the ground profile, and
+corridor makes the design surface from them.
 
     /usr/bin/python3 tools/make_sample_site.py [OUTPUT-DIRECTORY]
 """
@@ -150,6 +153,27 @@ def write_points(path, points):
             f.write(f"{number} {y:.3f} {x:.3f} {z:.3f}\n{what}\n")
 
 
+def write_strip(path, road, last, half_width):
+    """The strip between the road's edges from station 0 to `last`: the right edge forward, the
+    left edge back, the curves every 5 m."""
+    stations = {0.0, last}
+    for kind, s0, s1, _ in road.elements:
+        stations.update(t for t in (s0, s1) if t <= last)
+        if kind == "arc":
+            stations.update(t for t in np.arange(s0, min(s1, last), 5.0))
+    stations = sorted(stations)
+    edge = []
+    for side in (half_width, -half_width):
+        for s in stations if side > 0 else reversed(stations):
+            x, y, ux, uy = road.at(s)
+            edge.append((x + side * uy, y - side * ux))
+    with open(path, "w") as f:
+        f.write(f"# The road's strip, {half_width:g} m each side of the centreline from station 0 to {last:.2f}:\n"
+                "# the right edge forward, then the left edge back (x y a vertex).\n")
+        for x, y in edge:
+            f.write(f"{x:.3f} {y:.3f}\n")
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "data", "sample")
     header, z = load_grid(GRID)
@@ -264,42 +288,10 @@ def main():
                 f.write(c + "\n")
             f.write("END\n")
 
-    # Grade line: the ground along the centreline smoothed over 400 m, graded between points of
-    # intersection every 300 m.
-    stations = np.arange(0.0, end, 10.0)
-    ground = np.array([surface(*road.at(s)[:2]) for s in stations])
-    kernel = np.ones(41) / 41
-    smooth = np.convolve(np.pad(ground, 20, mode="edge"), kernel, mode="valid")
-    pvi = np.append(np.arange(0.0, end, 300.0), end)
-    grade = np.interp(stations, stations, smooth)
-    pvi_z = np.interp(pvi, stations, grade)
-    profile = lambda s: float(np.interp(s, pvi, pvi_z))
+    write_strip(os.path.join(out, "road_strip.bnd"), road, math.floor(end * 10) / 10, 8.0)
 
-    # Design surface: across the road every 10 m (between the section stations), a crown at the
-    # centreline falling 2 % to the edges at 8 m and on to 14 m; a centre point mid-way.
-    with open(os.path.join(out, "design.cmd"), "w") as f:
-        f.write("! Design surface of the road: 16 m wide, crowned, falling 2 % to each side\n")
-        mid = road.at(end / 2)
-        f.write(f"CENTER {mid[0]:.3f} {mid[1]:.3f} {profile(end / 2):.2f}\n")
-        first = True
-        s = -5.0
-        while s <= end + 5.0 + 1e-9:
-            # Beyond the two ends the road goes straight on.
-            at = min(max(s, 0.0), end)
-            x, y, ux, uy = road.at(at)
-            x, y = x + (s - at) * ux, y + (s - at) * uy
-            zc = profile(at)
-            for off in (-14.0, -8.0, -4.0, 0.0, 4.0, 8.0, 14.0):
-                # Negative offsets lie to the left, looking along the road.
-                px, py = x + off * uy, y - off * ux
-                f.write(("POINTS" if first else "*") + f" {px:.3f} {py:.3f} {zc - 0.02 * abs(off):.2f}\n")
-                first = False
-            s += 10.0
-        f.write("BUILD_MODEL\n")
-
-    cut = ground - np.array([profile(s) for s in stations])
     print(f"{len(control)} control points ({len(crest)} on the crest), {len(topo)} topography points "
-          f"in {files} files; road {end:.1f} m, cut up to {cut.max():.1f} m, fill up to {-cut.min():.1f} m")
+          f"in {files} files; road {end:.1f} m")
 
 
 if __name__ == "__main__":

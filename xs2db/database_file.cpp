@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "plotdata/database_file.hpp"
 #include "toolkit/command_line.hpp"
 #include "toolkit/input_files.hpp"
 #include "toolkit/output_files.hpp"
@@ -120,7 +121,6 @@ void write_database(const std::filesystem::path& path, const Database& db) {
 
 DatabaseText dump_database(const std::filesystem::path& path) {
     DatabaseText result;
-    const std::string name = path.string();
     std::string file;
     try {
         file = toolkit::read_text(path);
@@ -128,28 +128,15 @@ DatabaseText dump_database(const std::filesystem::path& path) {
         result.error = e.what();
         return result;
     }
-    const std::vector<uint8_t> bytes(file.begin(), file.end());
-    const std::size_t length = DATABASE_RECORD_LENGTH;
-    if (bytes.size() < length) {
-        result.error = name + " holds no header record (" + std::to_string(bytes.size()) + " bytes)";
+    const plotdata::DatabaseContents db = plotdata::decode_database(
+        {reinterpret_cast<const uint8_t*>(file.data()), file.size()}, path.string());
+    result.warnings = db.warnings;
+    if (!db.error.empty()) {
+        result.error = db.error;
         return result;
     }
-    if (bytes.size() % length != 0) {
-        result.warnings.push_back(name + ": " + std::to_string(bytes.size()) +
-                                  " bytes, not a whole number of 1856-byte records: the last part is left out");
-    }
-    const int records = static_cast<int>(bytes.size() / length);
-    auto record = [&](int n) {
-        return std::span<const uint8_t>(bytes.data() + static_cast<std::size_t>(n - 1) * length, length);
-    };
-    const plotdata::DatabaseHeader h = plotdata::decode_header(record(plotdata::HEADER_RECORD));
-    int last = h.last_record;
-    if (last > records) {
-        result.warnings.push_back(name + ": the header names record " + std::to_string(last) +
-                                  " as the last, but the file holds " + std::to_string(records) + " records");
-        last = records;
-    }
-    const int count = std::max(0, last - plotdata::FIRST_SECTION_RECORD + 1);
+    const plotdata::DatabaseHeader& h = db.header;
+    const std::size_t count = db.sections.size();
     std::ostringstream out;
     out << "# cross-section database: " << count << (count == 1 ? " section" : " sections") << "\n"
         << "first_station = " << toolkit::shortest(h.first_station) << "\n"
@@ -157,14 +144,9 @@ DatabaseText dump_database(const std::filesystem::path& path) {
         << "finish_shift = " << toolkit::shortest(h.finish_shift) << "\n"
         << "existing_offset_shift = " << toolkit::shortest(h.existing_offset_shift) << "\n"
         << "last_record = " << h.last_record << "\n";
-    for (int n = plotdata::FIRST_SECTION_RECORD; n <= last; ++n) {
-        SectionRecord s = plotdata::decode_section(record(n));
-        const plotdata::LimitedCounts limited = plotdata::limit_counts(s);
-        if (limited.points || limited.ditches || limited.rows) {
-            result.warnings.push_back(name + ": record " + std::to_string(n) +
-                                      " has counts beyond their tables: shown limited to them");
-        }
-        out << "\n[record " << n << "]\n"
+    for (std::size_t i = 0; i < count; ++i) {
+        const SectionRecord& s = db.sections[i];
+        out << "\n[record " << plotdata::FIRST_SECTION_RECORD + i << "]\n"
             << "station = " << toolkit::shortest(s.station) << "\n"
             << points_text("existing", s.has_existing, s.existing_count, s.existing_offset.data(),
                            s.existing_elevation.data())

@@ -6,10 +6,17 @@
 #include <vector>
 
 #include "plotdata/database_layout.hpp"
-#include "xs2db/section_files.hpp"
+#include "sectionfiles/section_files.hpp"
 #include "xs2db/template_file.hpp"
 
 namespace xs2db {
+
+using sectionfiles::Ground;
+using sectionfiles::GroundSection;
+using sectionfiles::read_section_file;
+using sectionfiles::SectionFile;
+using sectionfiles::start_reader;
+using sectionfiles::station_text;
 
 struct Database {
     plotdata::DatabaseHeader header;

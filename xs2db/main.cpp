@@ -7,7 +7,6 @@
 #include "toolkit/input_files.hpp"
 #include "toolkit/messages.hpp"
 #include "xs2db/database_file.hpp"
-#include "xs2db/section_files.hpp"
 #include "xs2db/template_file.hpp"
 
 namespace {

@@ -1,12 +1,12 @@
 #pragma once
 // Reading cross-section files in the layout tolm writes or the one sorvin writes, in any mix,
-// with sorvin's own section reader (the suite's command reader in sorvin's setting). The
-// reader reports what it finds wrong as sorvin does; here every such report is a fault of the
-// file, and the conversion stops.
+// with sorvin's own section reader (the suite's command reader in sorvin's setting), for the
+// tools that take section files (xs2db, quantities). The reader reports what it finds wrong as
+// sorvin does; here every such report is a fault of the file, and reading it stops.
 #include <string>
 #include <vector>
 
-namespace xs2db {
+namespace sectionfiles {
 
 enum class Ground { existing, finish };
 
@@ -35,4 +35,4 @@ SectionFile read_section_file(const std::string& name);
 // A station as written in the files, with two decimals.
 std::string station_text(float station);
 
-}  // namespace xs2db
+}  // namespace sectionfiles

@@ -1,13 +1,13 @@
-#include "corridor/alignment_stations.hpp"
+#include "alignment/alignment_run.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
 
-#include "corridor/text_input.hpp"
 #include "model/boundary.hpp"
 #include "model/model_files.hpp"
 #include "suite/command_reader.hpp"
@@ -17,8 +17,9 @@
 #include "suite/program.hpp"
 #include "tolm/alignment.hpp"
 #include "tolm/tolm_state.hpp"
+#include "toolkit/command_line.hpp"
 
-namespace corridor {
+namespace alignment {
 
 namespace {
 
@@ -41,10 +42,10 @@ void show(const std::string& line) {
 
 std::string file_text(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw InputError(path + ": cannot be read");
+    if (!in) throw toolkit::ToolError(path + ": cannot be read");
     std::ostringstream text;
     text << in.rdbuf();
-    if (in.bad()) throw InputError(path + ": cannot be read");
+    if (in.bad()) throw toolkit::ToolError(path + ": cannot be read");
     return text.str();
 }
 
@@ -62,7 +63,7 @@ void add_stations(const AlignmentRequest& request) {
     std::sort(stations.begin(), stations.end());
     stations.erase(std::unique(stations.begin(), stations.end()), stations.end());
     if (stations.size() > a.selected.size()) {
-        throw InputError(request.path + ": more than " + std::to_string(a.selected.size()) +
+        throw toolkit::ToolError(request.path + ": more than " + std::to_string(a.selected.size()) +
                          " stations besides the regular ones (SELECT, element ends, vertical curves); "
                          "use a shorter interval or fewer curves");
     }
@@ -73,6 +74,20 @@ void add_stations(const AlignmentRequest& request) {
 }  // namespace
 
 void set_message_sink(std::vector<std::string>* lines) { message_lines = lines; }
+
+std::string station_text(double station) {
+    char text[64];
+    // Beyond any road (or not a number): the value as it is.
+    if (!(std::fabs(station) < 1e12)) {
+        std::snprintf(text, sizeof text, "%g", station);
+        return text;
+    }
+    const double a = std::round(std::fabs(station) * 100.0) / 100.0;
+    const double hundreds = std::floor(a / 100.0);
+    std::snprintf(text, sizeof text, "%s%.0f+%05.2f", station < 0 && a > 0 ? "-" : "", hundreds,
+                  a - hundreds * 100.0);
+    return text;
+}
 
 TolmSession::TolmSession(std::string subject, bool quiet, std::function<int()> line) {
     suite::set_program(suite::Program::tolm);
@@ -98,7 +113,7 @@ TolmSession::TolmSession(std::string subject, bool quiet, std::function<int()> l
         suite::OPNERR(u.catalogue, "ERRMSG.$CT", 0, u.screen);
     } catch (const suite::ProgramStop&) {
         suite::reset_files();
-        throw InputError("the suite's installation data (EVIRON, ERRMSG.$CT) cannot be read");
+        throw toolkit::ToolError("the suite's installation data (EVIRON, ERRMSG.$CT) cannot be read");
     }
 }
 
@@ -142,18 +157,18 @@ AlignmentRun run_alignment(const AlignmentRequest& request) {
     }
     tolm::set_station_sink(nullptr);
     const bool failed = session.failed();
-    if (stopped) throw InputError(request.path + ": the file stops the run before the alignment ends");
-    if (failed) throw InputError(request.path + ": errors in the alignment, see the messages above");
-    if (run.elements.empty()) throw InputError(request.path + ": the alignment has no element");
+    if (stopped) throw toolkit::ToolError(request.path + ": the file stops the run before the alignment ends");
+    if (failed) throw toolkit::ToolError(request.path + ": errors in the alignment, see the messages above");
+    if (run.elements.empty()) throw toolkit::ToolError(request.path + ": the alignment has no element");
 
     const tolm::ALNREC& a = tolm::alignment();
     run.last = run.elements.back().station1;
     if (a.last_given && a.last < run.last) run.last = a.last;
     if (run.first > run.last) {
-        throw InputError(request.path + ": no station to work on: the first station " +
+        throw toolkit::ToolError(request.path + ": no station to work on: the first station " +
                          station_text(run.first) + " lies beyond " + station_text(run.last));
     }
     return run;
 }
 
-}  // namespace corridor
+}  // namespace alignment

@@ -1,4 +1,4 @@
-#include "xs2db/section_files.hpp"
+#include "sectionfiles/section_files.hpp"
 
 #include <cstdio>
 
@@ -9,7 +9,7 @@
 #include "suite/program.hpp"
 #include "toolkit/messages.hpp"
 
-namespace xs2db {
+namespace sectionfiles {
 
 namespace {
 
@@ -125,4 +125,4 @@ SectionFile read_section_file(const std::string& name) {
     return file;
 }
 
-}  // namespace xs2db
+}  // namespace sectionfiles

@@ -1,0 +1,199 @@
+#include "fuzz/fuzz_support.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <unistd.h>
+#include <vector>
+
+#include "model/boundary.hpp"
+#include "model/model_files.hpp"
+#include "murvo/annotations.hpp"
+#include "murvo/metafile.hpp"
+#include "murvo/plot_primitives.hpp"
+#include "murvo/section_database.hpp"
+#include "murvo/section_layout.hpp"
+#include "murvo/standards_file.hpp"
+#include "ptconv/point_table.hpp"
+#include "sorvin/merge.hpp"
+#include "suite/command_reader.hpp"
+#include "suite/environment.hpp"
+#include "suite/files.hpp"
+#include "suite/messages.hpp"
+#include "suite/program.hpp"
+#include "terrain/break_lines.hpp"
+#include "terrain/contour_fix.hpp"
+#include "terrain/input_records.hpp"
+#include "terrain/shape_optimise.hpp"
+#include "terrain/terrain_state.hpp"
+#include "tolm/tolm_state.hpp"
+
+namespace fuzz {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path directory;
+
+std::vector<void (*)()>& preparations() {
+    static std::vector<void (*)()> list;
+    return list;
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+void remove_directory() {
+    std::error_code ec;
+    fs::current_path(fs::temp_directory_path(), ec);
+    if (!directory.empty()) fs::remove_all(directory, ec);
+}
+
+}  // namespace
+
+Setup::Setup(void (*prepare)()) { preparations().push_back(prepare); }
+
+void start() {
+    if (!directory.empty()) return;
+    std::string pattern = (fs::temp_directory_path() / "earthwork-fuzz-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::perror("earthwork fuzz: temporary directory");
+        std::abort();
+    }
+    directory = pattern;
+    fs::current_path(directory);
+    std::atexit(remove_directory);
+    setenv("EARTHWORK_DATA", EARTHWORK_DATA_DIR, 1);
+    for (void (*prepare)() : preparations()) prepare();
+}
+
+void clean(std::string_view keep) {
+    const std::string kept = "|" + std::string(keep) + "|";
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(directory, ec)) {
+        if (kept.find("|" + entry.path().filename().string() + "|") == std::string::npos)
+            fs::remove_all(entry.path(), ec);
+    }
+}
+
+void write(const std::string& name, std::string_view contents) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+}
+
+std::string read(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool exists(const std::string& name) {
+    std::error_code ec;
+    return fs::exists(name, ec);
+}
+
+void reset_all() {
+    suite::reset_files();
+    suite::reset_environment();
+    suite::reset_messages();
+    suite::reset_command_reader();
+    suite::set_program(suite::Program::terrain);
+    model::reset_model_state();
+    model::reset_boundary();
+    terrain::reset_terrain_state();
+    terrain::reset_input_records();
+    terrain::reset_path_state();
+    terrain::reset_contour_state();
+    terrain::reset_optimisation_flags();
+    tolm::reset_tolm_state();
+    sorvin::reset_merge_inputs();
+    murvo::reset_annotations();
+    murvo::reset_metafile();
+    murvo::reset_section_database();
+    murvo::reset_plotter();
+    murvo::reset_standards();
+    murvo::reset_layout();
+    ptconv::reset_points();
+}
+
+bool Run::normal() const {
+    return screen.size() >= 10 && screen.compare(screen.size() - 10, 10, " NORMALLY\n") == 0;
+}
+
+Run run(const std::function<int()>& program, const std::string& answers) {
+    reset_all();
+    Run r;
+    suite::redirect_console(answers, &r.screen);
+    // The termination text goes to standard output itself: keep it with the screen.
+    std::ostringstream out;
+    std::streambuf* saved = std::cout.rdbuf(out.rdbuf());
+    r.status = program();
+    std::cout.rdbuf(saved);
+    r.screen += out.str();
+    suite::reset_files();
+    return r;
+}
+
+std::string source_file(const std::string& relative) { return read(std::string(EARTHWORK_SOURCE_DIR) + "/" + relative); }
+
+bool shows_reader_message(const std::string& screen) {
+    for (const char* text : {"bad number in the field marked", "unrecognised command", "too many values on the card",
+                             "card longer than 80 columns"}) {
+        if (screen.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+std::string sections_read_back_problem(const std::string& sections) {
+    write("READ1.SEC", sections);
+    write("READ2.SEC", "");
+    const Run once = run(sorvin_main, "READ1.SEC\nREAD2.SEC\nREAD3.SEC\n");
+    // SORVIN's offsets have 7 columns where TOLM's have 10: a wide section is refused there.
+    if (!once.normal() || count(once.screen, "**REPORTED BY**") != count(once.screen, "**REPORTED BY** WRTSCT"))
+        return "SORVIN cannot read it:\n" + once.screen;
+    const std::string merged = read("READ3.SEC");
+    write("READ1.SEC", merged);
+    const Run twice = run(sorvin_main, "READ1.SEC\nREAD2.SEC\nREAD3.SEC\n");
+    if (!twice.normal() || twice.screen.find("**REPORTED BY**") != std::string::npos)
+        return "SORVIN cannot read its own output:\n" + merged + "\n" + twice.screen;
+    if (read("READ3.SEC") != merged) return "SORVIN's output merged again differs:\n" + merged + "\n" + read("READ3.SEC");
+    for (const char* name : {"READ1.SEC", "READ2.SEC", "READ3.SEC"}) std::remove(name);
+    return {};
+}
+
+void cut_sections() {
+    const Run r = run(tolm_main, "IN.TLM\nOUT.XS\nn\nFZ\n");
+    if (exists("SCRATCH.TMP")) fail("TOLM left its scratch file", r.screen);
+    if (!r.normal()) return;
+    const std::string problem = sections_read_back_problem(read("OUT.XS"));
+    if (!problem.empty()) fail("TOLM wrote sections that do not read back", problem);
+}
+
+Run murvo_run(std::string_view standards, std::string_view database) {
+    clean();
+    write("STD.FMT", standards);
+    write("DB.XSD", database);
+    return run(murvo_main, "STD.FMT\nDB.XSD\n2\n1\n18\nn\ny\ny\n0\n0\nOUT.PLT\nn\n");
+}
+
+void fail(const std::string& why, std::string_view detail) {
+    std::fprintf(stderr, "\n==== earthwork fuzz finding: %s\n%.*s\n", why.c_str(), static_cast<int>(detail.size()),
+                 detail.data());
+    std::abort();
+}
+
+}  // namespace fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    fuzz::start();
+    fuzz::one_input({reinterpret_cast<const char*>(data), size});
+    return 0;
+}
