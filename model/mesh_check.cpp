@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <set>
 #include <tuple>
 #include <utility>
 
@@ -408,88 +407,50 @@ private:
             if (!point_ok(p)) return;
         }
         auto at = [&](int i) { return plan(chain[static_cast<std::size_t>(i % m)]); };
-        double minx = at(0).x, maxx = minx, miny = at(0).y, maxy = miny;
-        for (int i = 1; i < m; ++i) {
-            minx = std::min<double>(minx, at(i).x);
-            maxx = std::max<double>(maxx, at(i).x);
-            miny = std::min<double>(miny, at(i).y);
-            maxy = std::max<double>(maxy, at(i).y);
-        }
-        const double w = maxx - minx;
-        const double h = maxy - miny;
-        int nx = 1;
-        int ny = 1;
-        if (w > 0 && h > 0) {
-            nx = std::clamp(static_cast<int>(std::ceil(std::sqrt(m * w / h))), 1, m);
-            ny = std::clamp((m + nx - 1) / nx, 1, m);
-        } else if (w > 0) {
-            nx = m;
-        } else if (h > 0) {
-            ny = m;
-        }
-        const double cw = w > 0 ? w / nx : 1.0;
-        const double ch = h > 0 ? h / ny : 1.0;
-        auto column = [&](double x) {
-            return std::clamp(static_cast<int>(std::floor((x - minx) / cw)), 0, nx - 1);
+        // Two edges can meet only where their boxes do. The edges are taken in order of where
+        // their boxes begin along the axis on which the chain reaches farther, and each is paired
+        // with those whose boxes begin before its own ends there: every pair of boxes that meet,
+        // once, whatever the edges' lengths.
+        struct Box {
+            float x0, x1, y0, y1;
         };
-        auto row = [&](double y) {
-            return std::clamp(static_cast<int>(std::floor((y - miny) / ch)), 0, ny - 1);
-        };
-        // Calls f(cell) for every cell edge i passes through, and the neighbouring cells, so
-        // that rounding in the cell arithmetic cannot lose a meeting.
-        auto cells_of = [&](int i, auto&& f) {
-            const Plan a = at(i);
-            const Plan b = at(i + 1);
-            const double y0 = std::min<double>(a.y, b.y);
-            const double y1 = std::max<double>(a.y, b.y);
-            const int r0 = std::max(row(y0) - 1, 0);
-            const int r1 = std::min(row(y1) + 1, ny - 1);
-            for (int r = r0; r <= r1; ++r) {
-                const double lo = std::max(y0, miny + r * ch);
-                const double hi = std::min(y1, miny + (r + 1) * ch);
-                double xa = a.x;
-                double xb = b.x;
-                if (a.y != b.y) {
-                    const double ylo = std::min(lo, hi);
-                    const double yhi = std::max(lo, hi);
-                    const double t0 = (ylo - a.y) / (double(b.y) - a.y);
-                    const double t1 = (yhi - a.y) / (double(b.y) - a.y);
-                    xa = a.x + std::clamp(t0, 0.0, 1.0) * (double(b.x) - a.x);
-                    xb = a.x + std::clamp(t1, 0.0, 1.0) * (double(b.x) - a.x);
-                }
-                const int c0 = std::max(column(std::min(xa, xb)) - 1, 0);
-                const int c1 = std::min(column(std::max(xa, xb)) + 1, nx - 1);
-                for (int c = c0; c <= c1; ++c) f(r * nx + c);
-            }
-        };
-        std::vector<int> start(static_cast<std::size_t>(nx) * ny + 1, 0);
-        for (int i = 0; i < m; ++i) cells_of(i, [&](int cell) { ++start[static_cast<std::size_t>(cell) + 1]; });
-        for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
-        std::vector<int> fill(start.begin(), start.end() - 1);
-        std::vector<int> members(static_cast<std::size_t>(start.back()));
+        std::vector<Box> box(static_cast<std::size_t>(m));
+        float minx = at(0).x, maxx = minx, miny = at(0).y, maxy = miny;
         for (int i = 0; i < m; ++i) {
-            cells_of(i, [&](int cell) { members[static_cast<std::size_t>(fill[static_cast<std::size_t>(cell)]++)] = i; });
+            const Plan a = at(i), b = at(i + 1);
+            box[static_cast<std::size_t>(i)] = Box{std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)};
+            minx = std::min(minx, a.x), maxx = std::max(maxx, a.x), miny = std::min(miny, a.y), maxy = std::max(maxy, a.y);
         }
-        std::set<std::pair<int, int>> met;
-        for (std::size_t c = 0; c + 1 < start.size(); ++c) {
-            for (int x = start[c]; x < start[c + 1]; ++x) {
-                for (int y = x + 1; y < start[c + 1]; ++y) {
-                    int i = members[static_cast<std::size_t>(x)];
-                    int j = members[static_cast<std::size_t>(y)];
-                    if (i > j) std::swap(i, j);
-                    if (i == j || met.count({i, j})) continue;
-                    bool meet = false;
-                    if (j == i + 1) {
-                        meet = segments_fold_back(at(i), at(j), at(j + 1));
-                    } else if (i == 0 && j == m - 1) {
-                        meet = segments_fold_back(at(j), at(0), at(1));
-                    } else {
-                        meet = segments_meet(at(i), at(i + 1), at(j), at(j + 1));
-                    }
-                    if (meet) met.insert({i, j});
+        const bool along_x = double(maxx) - minx >= double(maxy) - miny;
+        const auto lo = [&](int i) { return along_x ? box[static_cast<std::size_t>(i)].x0 : box[static_cast<std::size_t>(i)].y0; };
+        const auto hi = [&](int i) { return along_x ? box[static_cast<std::size_t>(i)].x1 : box[static_cast<std::size_t>(i)].y1; };
+        const auto across_meet = [&](int i, int j) {
+            const Box& a = box[static_cast<std::size_t>(i)];
+            const Box& b = box[static_cast<std::size_t>(j)];
+            return along_x ? a.y0 <= b.y1 && b.y0 <= a.y1 : a.x0 <= b.x1 && b.x0 <= a.x1;
+        };
+        std::vector<int> order(static_cast<std::size_t>(m));
+        for (int i = 0; i < m; ++i) order[static_cast<std::size_t>(i)] = i;
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return lo(a) < lo(b); });
+        std::vector<std::pair<int, int>> met;
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const int e = order[k];
+            for (std::size_t n = k + 1; n < order.size() && lo(order[n]) <= hi(e); ++n) {
+                if (!across_meet(e, order[n])) continue;
+                const int i = std::min(e, order[n]);
+                const int j = std::max(e, order[n]);
+                bool meet = false;
+                if (j == i + 1) {
+                    meet = segments_fold_back(at(i), at(j), at(j + 1));
+                } else if (i == 0 && j == m - 1) {
+                    meet = segments_fold_back(at(j), at(0), at(1));
+                } else {
+                    meet = segments_meet(at(i), at(i + 1), at(j), at(j + 1));
                 }
+                if (meet) met.push_back({i, j});
             }
         }
+        std::sort(met.begin(), met.end());
         for (const auto& [i, j] : met) {
             const int p = chain[static_cast<std::size_t>(i)];
             fault(MeshRule::outer_simple, 0, p,
