@@ -90,36 +90,53 @@ std::size_t fixed_text(double value, int decimals, char* buffer, std::size_t siz
 namespace {
 
 // Fw.d appended to `out`.
+// Fw.d of a value the integer form holds (see scaled_units), as far as working out what it shows:
+// the characters it takes (more than the width: asterisks), the integer digits, and whether
+// the zero before the point is left out for want of room. A value that shows as zero has no
+// sign.
+struct FixedField {
+    bool held = false;  // the value is in the integer form's range
+    uint64_t units = 0;
+    int digits = 1;
+    int length = 0;
+    bool negative = false;
+    bool drop_zero = false;
+};
+
+FixedField fixed_field(double value, int width, int decimals) {
+    FixedField f;
+    if (!std::isfinite(value) || !scaled_units(value, decimals, f.units)) return f;
+    f.held = true;
+    const uint64_t whole = f.units / powers_of_ten[decimals];
+    f.negative = std::signbit(value) && f.units != 0;
+    for (uint64_t rest = whole / 10; rest != 0; rest /= 10) ++f.digits;
+    const bool point = decimals > 0;
+    f.length = (f.negative ? 1 : 0) + f.digits + (point ? 1 + decimals : 0);
+    f.drop_zero = f.length > width && whole == 0 && point;
+    if (f.drop_zero) --f.length;
+    return f;
+}
+
 void append_F(std::string& out, double value, int width, int decimals) {
     if (width <= 0) return;
     if (decimals < 0) decimals = 0;
-    uint64_t units = 0;
     char field[64];
-    if (width <= static_cast<int>(sizeof field) && std::isfinite(value) && scaled_units(value, decimals, units)) {
-        // The field written from its right end: the decimals, the point, the integer digits (a
-        // zero left out when room is short), the sign, blanks. A value that shows as zero has no
-        // sign.
-        const uint64_t scale = powers_of_ten[decimals];
-        const uint64_t whole = units / scale;
-        const bool negative = std::signbit(value) && units != 0;
-        int digits = 1;
-        for (uint64_t rest = whole / 10; rest != 0; rest /= 10) ++digits;
-        const bool point = decimals > 0;
-        int length = (negative ? 1 : 0) + digits + (point ? 1 + decimals : 0);
-        const bool drop_zero = length > width && whole == 0 && point;
-        if (drop_zero) --length;
-        if (length > width) {
+    const FixedField f = width <= static_cast<int>(sizeof field) ? fixed_field(value, width, decimals) : FixedField{};
+    if (f.held) {
+        if (f.length > width) {
             out.append(static_cast<std::size_t>(width), '*');
             return;
         }
+        // The field written from its right end: the decimals, the point, the integer digits,
+        // the sign, blanks.
         char* p = field + width;
-        uint64_t rest = units;
+        uint64_t rest = f.units;
         for (int i = 0; i < decimals; ++i, rest /= 10) *--p = static_cast<char>('0' + rest % 10);
-        if (point) *--p = '.';
-        if (!drop_zero) {
-            for (int i = 0; i < digits; ++i, rest /= 10) *--p = static_cast<char>('0' + rest % 10);
+        if (decimals > 0) *--p = '.';
+        if (!f.drop_zero) {
+            for (int i = 0; i < f.digits; ++i, rest /= 10) *--p = static_cast<char>('0' + rest % 10);
         }
-        if (negative) *--p = '-';
+        if (f.negative) *--p = '-';
         while (p > field) *--p = ' ';
         out.append(field, static_cast<std::size_t>(width));
         return;
@@ -159,6 +176,20 @@ std::string fmt_F(double value, int width, int decimals) {
 }
 
 bool fits_F(double value, int width, int decimals, int blanks) {
+    if (width <= 0) return true;
+    if (std::isfinite(value)) {
+        // The integer digits there is room for, a sign and the blanks asked for besides: a value
+        // of at most 10^room - 1 keeps no more of them, however it rounds.
+        constexpr double below[] = {0, 9, 99, 999, 9999, 99999, 999999, 9999999, 99999999, 999999999};
+        const int d = decimals < 0 ? 0 : decimals;
+        const int room = width - blanks - (d > 0 ? 1 + d : 0) - (value < 0 ? 1 : 0);
+        if (room >= 1 && room <= 9 && std::fabs(value) <= below[room]) return true;
+    }
+    // Worked out without writing the field where the integer form holds the value.
+    if (width <= 64) {
+        const FixedField f = fixed_field(value, width, decimals < 0 ? 0 : decimals);
+        if (f.held) return f.length <= width && width - f.length >= blanks;
+    }
     const std::string text = fmt_F(value, width, decimals);
     return text.find('*') == std::string::npos && text.find_first_not_of(' ') >= static_cast<std::size_t>(blanks);
 }
