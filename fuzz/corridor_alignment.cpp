@@ -5,18 +5,13 @@
 #include "fuzz/corridor_run.hpp"
 
 namespace {
-std::string grade, section;
-const fuzz::Setup setup([] {
-    grade = fuzz::source_file("data/sample/road.grade");
-    section = fuzz::source_file("data/sample/road.section");
-    fuzz::build_model(fuzz::source_file("tests/fixtures/hostile/plane.cmd"), "FZ");
-});
+const fuzz::Setup setup([] { fuzz::build_model(fuzz::source_file("tests/fixtures/hostile/plane.cmd"), "FZ"); });
 }  // namespace
 
 void fuzz::one_input(std::string_view input) {
     fuzz::clean("FZ.HED|FZ.PNT|FZ.TRI");
-    fuzz::write("ROAD.GRADE", grade);
-    fuzz::write("ROAD.SECTION", section);
+    fuzz::write("ROAD.GRADE", fuzz::fixture("data/sample/road.grade"));
+    fuzz::write("ROAD.SECTION", fuzz::fixture("data/sample/road.section"));
     fuzz::write("IN.TLM", input);
     fuzz::corridor_design("IN.TLM", "ROAD.GRADE", "ROAD.SECTION");
     const fuzz::ToolRun profile = fuzz::tool(corridor_main, {"IN.TLM", "--profile", "FZ", "--csv", "OUT.CSV"});

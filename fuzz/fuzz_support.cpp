@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <unistd.h>
 #include <vector>
@@ -206,6 +207,12 @@ void write_model(std::string_view input) {
 }
 
 std::string source_file(const std::string& relative) { return read(std::string(EARTHWORK_SOURCE_DIR) + "/" + relative); }
+
+const std::string& fixture(const std::string& relative) {
+    static std::map<std::string, std::string> kept;
+    const auto found = kept.find(relative);
+    return found != kept.end() ? found->second : kept.emplace(relative, source_file(relative)).first->second;
+}
 
 bool shows_reader_message(const std::string& screen) {
     for (const char* text : {"bad number in the field marked", "unrecognised command", "too many values on the card",

@@ -85,6 +85,8 @@ void write_model(std::string_view input);
 
 // A file of the source tree (the sample data, the test fixtures).
 std::string source_file(const std::string& relative);
+// The same, read once in a process and kept.
+const std::string& fixture(const std::string& relative);
 
 // The messages of the command reader: a bad number, an unknown keyword, too many values, a
 // card longer than 80 columns. A file the suite wrote must read back without any of them.

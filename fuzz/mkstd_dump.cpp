@@ -2,18 +2,13 @@
 // it prints of a file MURVO takes is a text that mkstd makes into a file printed the same.
 #include "fuzz/fuzz_support.hpp"
 
-namespace {
-std::string database;
-const fuzz::Setup setup([] { database = fuzz::source_file("tests/fixtures/byte_identity/ROAD.XSD"); });
-}  // namespace
-
 void fuzz::one_input(std::string_view input) {
     fuzz::clean();
     fuzz::write("IN.FMT", input);
     const fuzz::ToolRun dump = fuzz::tool(mkstd_main, {"--dump", "IN.FMT"});
     if (dump.status != 0 && dump.status != 1) fuzz::fail("mkstd --dump ended with status " + std::to_string(dump.status), dump.err);
     const bool refused_said = dump.status != 0 || dump.err.find("murvo refuses it") != std::string::npos;
-    const fuzz::Run murvo = fuzz::murvo_run(input, database);
+    const fuzz::Run murvo = fuzz::murvo_run(input, fuzz::fixture("tests/fixtures/byte_identity/ROAD.XSD"));
     const std::size_t at = murvo.screen.find("**REPORTED BY** REDSTD");
     const bool refused = at != std::string::npos;
     if (refused != refused_said) {

@@ -17,7 +17,7 @@ void fuzz::one_input(std::string_view input) {
     const fuzz::ToolRun again = fuzz::tool(mkstd_main, {"DUMP.TXT", "AGAIN.FMT"});
     if (again.status != 0) fuzz::fail("mkstd refuses the text of its own --dump", dump.out + "\n" + again.err);
     if (fuzz::read("AGAIN.FMT") != fuzz::read("OUT.FMT")) fuzz::fail("the text of --dump gives another file", dump.out);
-    const fuzz::Run murvo = fuzz::murvo_run(fuzz::read("OUT.FMT"), fuzz::source_file("tests/fixtures/byte_identity/ROAD.XSD"));
+    const fuzz::Run murvo = fuzz::murvo_run(fuzz::read("OUT.FMT"), fuzz::fixture("tests/fixtures/byte_identity/ROAD.XSD"));
     if (murvo.screen.find("**REPORTED BY** REDSTD") != std::string::npos)
         fuzz::fail("MURVO refuses a FORMAT file mkstd made", std::string(input) + "\n" + murvo.screen);
 }

@@ -3,15 +3,10 @@
 // message naming the fault.
 #include "fuzz/fuzz_support.hpp"
 
-namespace {
-std::string alignment;
-const fuzz::Setup setup([] { alignment = fuzz::source_file("data/sample/road_finish.tlm"); });
-}  // namespace
-
 void fuzz::one_input(std::string_view input) {
     fuzz::clean();
     fuzz::write("IN.XSD", input);
-    fuzz::write("ROAD.TLM", alignment);
+    fuzz::write("ROAD.TLM", fuzz::fixture("data/sample/road_finish.tlm"));
     const fuzz::ToolRun q = fuzz::tool(quantities_main, {"IN.XSD", "--alignment", "ROAD.TLM", "--method", "prismoidal",
                                                          "-o", "Q.TXT", "--csv", "Q.CSV"});
     if (q.status != 0 && ((q.status != 1 && q.status != 2) || q.err.empty())) fuzz::fail("quantities ended with status " + std::to_string(q.status), q.err);

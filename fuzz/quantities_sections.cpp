@@ -3,9 +3,6 @@
 #include "fuzz/fuzz_support.hpp"
 
 namespace {
-std::string finish;
-const fuzz::Setup setup([] { finish = fuzz::source_file("tests/fixtures/sorvin/finish.txt"); });
-
 void measure(const std::vector<std::string>& inputs) {
     std::vector<std::string> arguments = inputs;
     for (const char* a : {"--method", "prismoidal", "--free-haul", "50", "-o", "Q.TXT", "--csv", "Q.CSV"}) arguments.push_back(a);
@@ -21,7 +18,7 @@ void measure(const std::vector<std::string>& inputs) {
 void fuzz::one_input(std::string_view input) {
     fuzz::clean();
     fuzz::write("IN.SEC", input);
-    fuzz::write("FINISH.SEC", finish);
+    fuzz::write("FINISH.SEC", fuzz::fixture("tests/fixtures/sorvin/finish.txt"));
     measure({"IN.SEC"});
     measure({"IN.SEC", "FINISH.SEC"});
 }

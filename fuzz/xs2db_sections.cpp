@@ -3,15 +3,10 @@
 // without a fault.
 #include "fuzz/fuzz_support.hpp"
 
-namespace {
-std::string finish;
-const fuzz::Setup setup([] { finish = fuzz::source_file("tests/fixtures/sorvin/finish.txt"); });
-}  // namespace
-
 void fuzz::one_input(std::string_view input) {
     fuzz::clean();
     fuzz::write("IN.SEC", input);
-    fuzz::write("FINISH.SEC", finish);
+    fuzz::write("FINISH.SEC", fuzz::fixture("tests/fixtures/sorvin/finish.txt"));
     const fuzz::ToolRun made = fuzz::tool(xs2db_main, {"IN.SEC", "-o", "OUT.XSD"});
     if (made.status != 0) {
         if (made.status != 1 || made.err.empty()) fuzz::fail("xs2db refused the file without saying why", made.err);

@@ -2,19 +2,11 @@
 // a database that its --dump reads without a fault and whose quantities are numbers.
 #include "fuzz/fuzz_support.hpp"
 
-namespace {
-std::string exist, finish;
-const fuzz::Setup setup([] {
-    exist = fuzz::source_file("tests/fixtures/sorvin/exist.txt");
-    finish = fuzz::source_file("tests/fixtures/sorvin/finish.txt");
-});
-}  // namespace
-
 void fuzz::one_input(std::string_view input) {
     fuzz::clean();
     fuzz::write("IN.TPL", input);
-    fuzz::write("EXIST.SEC", exist);
-    fuzz::write("FINISH.SEC", finish);
+    fuzz::write("EXIST.SEC", fuzz::fixture("tests/fixtures/sorvin/exist.txt"));
+    fuzz::write("FINISH.SEC", fuzz::fixture("tests/fixtures/sorvin/finish.txt"));
     const fuzz::ToolRun made = fuzz::tool(xs2db_main, {"--template", "IN.TPL", "EXIST.SEC", "FINISH.SEC", "-o", "OUT.XSD"});
     if (made.status != 0) {
         if (fuzz::exists("OUT.XSD")) fuzz::fail("xs2db refused the template but wrote the database", made.err);

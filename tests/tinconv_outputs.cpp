@@ -220,6 +220,24 @@ TEST_F(Tinconv, LandXmlFromOtherSoftwareBecomesACommandFile) {
               "BUILD_MODEL\n");
 }
 
+// CgPoints may be grouped at any depth: a document nesting elements a million deep is read
+// (the search for CgPoints recursed, and ran out of stack).
+TEST_F(Tinconv, CgPointsNestedAMillionDeep) {
+    const std::size_t depth = 1000000;
+    std::string xml = "<LandXML><CgPoints>";
+    for (std::size_t i = 0; i < depth; ++i) xml += "<g>";
+    xml += "<CgPoint>200.5 100.25 10</CgPoint>";
+    for (std::size_t i = 0; i < depth; ++i) xml += "</g>";
+    testing_support::write_file(dir / "deep.xml", xml + "<CgPoint>210 105 11</CgPoint></CgPoints></LandXML>");
+    const auto r = run("tinconv", {"deep.xml", "--to", "cmd"}, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(testing_support::read_file(dir / "deep.cmd"),
+              "! CgPoints from deep.xml, by tinconv\n"
+              "POINTS 100.2500 200.5000 10.0000\n"
+              "POINTS 105.0000 210.0000 11.0000\n"
+              "BUILD_MODEL\n");
+}
+
 TEST_F(Tinconv, FaultsAreReportedAndLeaveNothingBehind) {
     build("SITE", survey());
     testing_support::write_file(dir / "broken.xml", "<LandXML><Surfaces>\n<Surface name=\"x\">\n</LandXML>");

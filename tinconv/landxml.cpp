@@ -45,11 +45,17 @@ pugi::xml_node child(const pugi::xml_node& parent, const char* name) {
     return all.empty() ? pugi::xml_node() : all.front();
 }
 
+// In document order, walked without recursion: a document may nest elements millions deep.
 void descendants(const pugi::xml_node& parent, const char* name, std::vector<pugi::xml_node>& out) {
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element) continue;
-        if (std::strcmp(local_name(c), name) == 0) out.push_back(c);
-        descendants(c, name, out);
+    pugi::xml_node c = parent.first_child();
+    while (c && c != parent) {
+        if (c.type() == pugi::node_element && std::strcmp(local_name(c), name) == 0) out.push_back(c);
+        if (c.type() == pugi::node_element && c.first_child()) {
+            c = c.first_child();
+            continue;
+        }
+        while (c != parent && !c.next_sibling()) c = c.parent();
+        if (c != parent) c = c.next_sibling();
     }
 }
 
