@@ -67,6 +67,18 @@ XYZ absolute(const AlignmentRun& run, tolm::P2 p, double z) {
     return XYZ{run.origin_x + double(p.x), run.origin_y + double(p.y), z};
 }
 
+// A design point TERRAIN would refuse (an alignment far out, a grade or a fall beyond reason)
+// ends the work where it is made.
+const XYZ& within_terrain(const XYZ& p, double station) {
+    for (double v : {p.x, p.y, p.z}) {
+        if (!(std::fabs(v) <= model::largest_coordinate)) {
+            throw InputError("station " + station_text(station) + ": a design point (" + decimal(p.x) + " " +
+                             decimal(p.y) + " " + decimal(p.z) + ") lies beyond 1E15, more than terrain takes");
+        }
+    }
+    return p;
+}
+
 // The section at a station with an apron `apron` wide beyond each outermost point, so that
 // sections reaching the template's edges stay off the model's outer edge. The apron falls
 // away steeply: TERRAIN shifts the vertices of a triangle whose other two lie within 0.05 of
@@ -250,7 +262,7 @@ Design build_design(const AlignmentRun& run, const GradeLine& grade, const Templ
     std::vector<std::vector<int>> lines(names.size());
 
     PointIndex index(snap);
-    d.centre = centre_point(run, grade);
+    d.centre = within_terrain(centre_point(run, grade), run.rows[centre_row(run, grade)].station);
     const int centre = index.add(d.centre);
 
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -261,7 +273,8 @@ Design build_design(const AlignmentRun& run, const GradeLine& grade, const Templ
         for (const auto& p : s.left) across.emplace_back(p.offset, p.rise);
         for (const auto& p : s.right) across.emplace_back(p.offset, p.rise);
         for (std::size_t k = 0; k < across.size(); ++k) {
-            const XYZ p = absolute(run, tolm::across(row.frame, float(across[k].first)), z + across[k].second);
+            const XYZ p = within_terrain(
+                absolute(run, tolm::across(row.frame, float(across[k].first)), z + across[k].second), row.station);
             int n = index.near(p);
             // The centre row's own centreline point is the centre itself.
             const bool is_centre = n == centre && std::hypot(p.x - d.centre.x, p.y - d.centre.y) < rounding;

@@ -1,10 +1,14 @@
 #include "fuzz/fuzz_support.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <unistd.h>
 #include <vector>
@@ -142,7 +146,73 @@ Run run(const std::function<int()>& program, const std::string& answers) {
     return r;
 }
 
+ToolRun tool(int (*main)(int, char**), const std::vector<std::string>& arguments) {
+    reset_all();
+    std::vector<std::string> words = {"tool"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    std::ostringstream out, err;
+    std::streambuf* saved_out = std::cout.rdbuf(out.rdbuf());
+    std::streambuf* saved_err = std::cerr.rdbuf(err.rdbuf());
+    ToolRun r;
+    r.status = main(static_cast<int>(words.size()), argv.data());
+    std::cout.rdbuf(saved_out);
+    std::cerr.rdbuf(saved_err);
+    r.out = out.str();
+    r.err = err.str();
+    reset_all();
+    return r;
+}
+
+std::string command_file_problem(const std::string& name) {
+    const Run terrain = run(terrain_main, name + "\nn\nFZCMD\n");
+    for (const char* part : {".HED", ".PNT", ".TRI"}) std::remove(("FZCMD" + std::string(part)).c_str());
+    return shows_reader_message(terrain.screen) ? read(name) + "\n" + terrain.screen : std::string();
+}
+
+bool shows_non_number(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find_first_of(" \t\n\r,;=()\"'<>", at), text.size());
+        std::string word(text.substr(at, end - at));
+        if (!word.empty() && (word[0] == '-' || word[0] == '+')) word.erase(0, 1);
+        for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (word == "nan" || word == "inf" || word == "infinity") return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+void build_model(const std::string& commands, const std::string& name) {
+    write("BUILD.CMD", commands);
+    const Run model = run(terrain_main, "BUILD.CMD\nn\n" + name + "\n");
+    if (!model.normal()) fail("the model " + name + " cannot be built", model.screen);
+    std::remove("BUILD.CMD");
+}
+
+void write_model(std::string_view input) {
+    constexpr std::size_t header_bytes = 134;
+    constexpr std::size_t count_offset = 88 + 4 + 24;  // NPNT in the second header record
+    constexpr std::size_t point_bytes = 16;
+    const std::string_view header = input.substr(0, std::min(input.size(), header_bytes));
+    int16_t npnt = 0;
+    if (input.size() >= count_offset + 2) std::memcpy(&npnt, input.data() + count_offset, 2);
+    const std::string_view rest = input.substr(header.size());
+    const std::size_t points = std::min(rest.size(), std::size_t(std::max<int>(npnt, 0)) * point_bytes);
+    write("FZ.HED", header);
+    write("FZ.PNT", rest.substr(0, points));
+    write("FZ.TRI", rest.substr(points));
+}
+
 std::string source_file(const std::string& relative) { return read(std::string(EARTHWORK_SOURCE_DIR) + "/" + relative); }
+
+const std::string& fixture(const std::string& relative) {
+    static std::map<std::string, std::string> kept;
+    const auto found = kept.find(relative);
+    return found != kept.end() ? found->second : kept.emplace(relative, source_file(relative)).first->second;
+}
 
 bool shows_reader_message(const std::string& screen) {
     for (const char* text : {"bad number in the field marked", "unrecognised command", "too many values on the card",

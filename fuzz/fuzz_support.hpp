@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The programs' own main routines, compiled into the fuzz targets under these names.
 int terrain_main();
@@ -13,6 +14,14 @@ int tolm_main();
 int sorvin_main();
 int velkaro_main();
 int murvo_main();
+// The tools' main routines, likewise (each compiled into the targets that name it).
+int mkstd_main(int argc, char** argv);
+int xs2db_main(int argc, char** argv);
+int plotconv_main(int argc, char** argv);
+int tinconv_main(int argc, char** argv);
+int tincheck_main(int argc, char** argv);
+int corridor_main(int argc, char** argv);
+int quantities_main(int argc, char** argv);
 
 namespace fuzz {
 
@@ -49,8 +58,35 @@ struct Run {
 // its keyboard input.
 Run run(const std::function<int()>& program, const std::string& answers);
 
+struct ToolRun {
+    std::string out, err;  // what the tool wrote on standard output and standard error
+    int status = 0;
+};
+// Runs a tool's main in process with these arguments (without the tool's name), its standard
+// output and standard error captured.
+ToolRun tool(int (*main)(int, char**), const std::vector<std::string>& arguments);
+
+// A TERRAIN command file a tool wrote, read by TERRAIN: what TERRAIN said when its reader refused
+// a card of it, or empty when it read every card.
+std::string command_file_problem(const std::string& name);
+
+// Whether a text a tool wrote shows a value that is not a number: a word "nan" or "inf" (any
+// letter case, signed or not).
+bool shows_non_number(std::string_view text);
+
+// Builds the model `name` with TERRAIN from this command file (a target's setup): the run must
+// end normally.
+void build_model(const std::string& commands, const std::string& name);
+
+// Writes the model FZ from one input: its header file (the first 134 bytes), the point file (as
+// many 16-byte records as the header's count says, as far as the input goes) and the triangle
+// file (the rest).
+void write_model(std::string_view input);
+
 // A file of the source tree (the sample data, the test fixtures).
 std::string source_file(const std::string& relative);
+// The same, read once in a process and kept.
+const std::string& fixture(const std::string& relative);
 
 // The messages of the command reader: a bad number, an unknown keyword, too many values, a
 // card longer than 80 columns. A file the suite wrote must read back without any of them.

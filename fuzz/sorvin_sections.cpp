@@ -2,15 +2,10 @@
 // what it writes reads back whole (merged once more it stays the same, without a message).
 #include "fuzz/fuzz_support.hpp"
 
-namespace {
-std::string finish;
-const fuzz::Setup setup([] { finish = fuzz::source_file("tests/fixtures/sorvin/finish.txt"); });
-}  // namespace
-
 void fuzz::one_input(std::string_view input) {
     fuzz::clean();
     fuzz::write("FIRST.SEC", input);
-    fuzz::write("SECOND.SEC", finish);
+    fuzz::write("SECOND.SEC", fuzz::fixture("tests/fixtures/sorvin/finish.txt"));
     const fuzz::Run merge = fuzz::run(sorvin_main, "FIRST.SEC\nSECOND.SEC\nMERGED.SEC\n");
     if (!merge.normal()) fuzz::fail("the merge did not end normally", merge.screen);
     const std::string problem = fuzz::sections_read_back_problem(fuzz::read("MERGED.SEC"));

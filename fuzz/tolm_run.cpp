@@ -3,15 +3,11 @@
 #include "fuzz/fuzz_support.hpp"
 
 namespace {
-const fuzz::Setup setup([] {
-    fuzz::write("design.cmd", fuzz::source_file("tests/fixtures/hostile/plane.cmd"));
-    const fuzz::Run model = fuzz::run(terrain_main, "design.cmd\nn\nFZ\n");
-    if (!model.normal()) fuzz::fail("the model of the plane cannot be built", model.screen);
-});
+const fuzz::Setup setup([] { fuzz::build_model(fuzz::source_file("tests/fixtures/hostile/plane.cmd"), "FZ"); });
 }  // namespace
 
 void fuzz::one_input(std::string_view input) {
-    fuzz::clean("design.cmd|FZ.HED|FZ.PNT|FZ.TRI");
+    fuzz::clean("FZ.HED|FZ.PNT|FZ.TRI");
     fuzz::write("IN.TLM", input);
     fuzz::cut_sections();
 }

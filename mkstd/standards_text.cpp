@@ -1,6 +1,7 @@
 #include "mkstd/standards_text.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 
@@ -116,6 +117,11 @@ const StandardsField* find_field(std::string_view group, std::string_view name) 
 
 bool is_group(std::string_view group) { return plotdata::group_offset(group) >= 0; }
 
+// A record the file layer finds damaged: murvo refuses such a file too.
+std::string damaged(const std::string& name, const char* record) {
+    return name + ": the " + record + " record is a damaged record (cut short, or its two lengths differ)";
+}
+
 }  // namespace
 
 std::string standards_text(const Standards& standards) {
@@ -184,6 +190,8 @@ Standards default_standards() {
 FormatFile read_format_file(const std::filesystem::path& path) {
     FormatFile result;
     const std::string name = path.string();
+    // A damaged record is a fault of the file, which the file layer's status tells; a read error
+    // of the disk ends the reading with the file layer's message.
     try {
         if (suite::BFOPEN(FORMAT_UNIT, name, 0, false)) {
             result.error = toolkit::cannot_open(name);
@@ -191,12 +199,17 @@ FormatFile read_format_file(const std::filesystem::path& path) {
         }
         std::vector<uint8_t> first;
         std::vector<uint8_t> second;
-        if (!suite::read_record(FORMAT_UNIT, first)) {
+        const suite::RecordRead first_read = suite::try_read_record(FORMAT_UNIT, first);
+        if (first_read == suite::RecordRead::end) {
             result.error = name + " is empty";
+        } else if (first_read == suite::RecordRead::damaged) {
+            result.error = damaged(name, "version");
         } else if (first.size() < static_cast<std::size_t>(plotdata::VERSION_RECORD_BYTES)) {
             result.error = name + ": the version record holds " + std::to_string(first.size()) + " bytes, not 4";
-        } else if (!suite::read_record(FORMAT_UNIT, second)) {
-            result.error = name + " holds no standards record";
+        } else {
+            const suite::RecordRead standards = suite::try_read_record(FORMAT_UNIT, second);
+            if (standards == suite::RecordRead::end) result.error = name + " holds no standards record";
+            if (standards == suite::RecordRead::damaged) result.error = damaged(name, "standards");
         }
         suite::FLCLOS(FORMAT_UNIT, name, false);
         if (!result.error.empty()) return result;
@@ -211,8 +224,11 @@ FormatFile read_format_file(const std::filesystem::path& path) {
         }
         plotdata::decode_standards(second, result.standards);
         for (const StandardsField& f : plotdata::standards_fields()) {
-            if (plotdata::in_range(f, result.standards)) continue;
             Standards& s = result.standards;
+            // A real the dialogue replaces may be anything for murvo, but a text cannot give one
+            // that is not a number: that is said too.
+            const bool number = f.type != FieldType::real || std::isfinite(*std::get<float*>(f.at(s)));
+            if (plotdata::in_range(f, s) && number) continue;
             std::string what = "holds " + value_text(f, s);
             if (f.type == FieldType::pattern) {
                 const PatternRef p = std::get<PatternRef>(f.at(s));

@@ -59,9 +59,14 @@ namespace {
 
 using detail::the_header;
 
+// The bytes of `count` records of `length` bytes (none for a count below 0).
+std::size_t record_bytes(int count, int length) {
+    return static_cast<std::size_t>(std::max(count, 0)) * static_cast<std::size_t>(length);
+}
+
 // The file open on `unit` holds exactly `count` records of `length` bytes.
 bool holds_exactly(int unit, int count, int length) {
-    return suite::direct_byte_count(unit) == static_cast<std::size_t>(count) * static_cast<std::size_t>(length);
+    return count >= 0 && suite::direct_file_bytes(unit) == record_bytes(count, length);
 }
 
 }  // namespace
@@ -139,13 +144,18 @@ bool OPNDTM(int triangle_unit, int point_unit, std::string_view name) {
     the_header.PNTHDL = point_unit;
     const std::string points = suite::trim(the_names.PNTNAM);
     const std::string triangles = suite::trim(the_names.TRINAM);
-    if (suite::DAOPEN(point_unit, points, point_record_length, false)) {
+    // No more is read of either file than the header's count of records: the header names the
+    // files, and a damaged name could be that of any file at all. A larger file does not match
+    // the count and is refused below.
+    if (suite::open_direct_input(point_unit, points, point_record_length,
+                                 record_bytes(the_header.NPNT, point_record_length))) {
         suite::FLCLOS(point_unit, points, false);
         refusal = ModelRefusal::no_point_file;
         suite::ERROR(12, "OPNDTM", points, 0.0f, 0);
         return true;
     }
-    if (suite::DAOPEN(triangle_unit, triangles, triangle_record_length, false)) {
+    if (suite::open_direct_input(triangle_unit, triangles, triangle_record_length,
+                                 record_bytes(the_header.NTRI, triangle_record_length))) {
         suite::FLCLOS(triangle_unit, triangles, false);
         suite::FLCLOS(point_unit, points, false);
         refusal = ModelRefusal::no_triangle_file;

@@ -27,6 +27,10 @@ inline constexpr int header_names_length = 80;   // data bytes of header record 
 inline constexpr int header_counts_length = 38;  // data bytes of header record 2
 inline constexpr int name_length = 40;
 inline constexpr int highest_number = 32767;     // largest point or triangle number
+// The largest coordinate (absolute, in any of X, Y, Z) a model is built from: TERRAIN refuses a
+// larger one, which single precision about the centre could not hold with any meaning. The
+// tools that write TERRAIN's input keep to it too.
+inline constexpr double largest_coordinate = 1.0E15;
 
 // The model header in memory; its stored fields are header record 2.
 struct TMHEAD {

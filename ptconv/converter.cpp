@@ -1,10 +1,12 @@
 #include "ptconv/converter.hpp"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
 
+#include "model/model_files.hpp"
 #include "ptconv/answers.hpp"
 #include "ptconv/command_lines.hpp"
 #include "ptconv/point_table.hpp"
@@ -27,6 +29,11 @@ bool same_file(const std::string& a, const std::string& b) {
 }
 
 const PointSlot& slot(int i) { return points().slot[static_cast<std::size_t>(i)]; }
+
+// A point TERRAIN would refuse, written in full on a card longer than it reads.
+bool beyond_terrain(double north, double east) {
+    return !(std::fabs(north) <= model::largest_coordinate && std::fabs(east) <= model::largest_coordinate);
+}
 
 // Starts with the keyword line at the first point found, so that a path whose first number is
 // unknown does not continue whatever the file held before it.
@@ -93,10 +100,13 @@ void boundary(Session& s) {
             s.screen << "Point Not Found\n";
             continue;
         }
-        s.output << boundary_line(started ? "INVERSE" : "DEFINE_BOUNDARY",
-                                  slot(i).east + static_cast<double>(east_offset),
-                                  slot(i).north + static_cast<double>(north_offset))
-                 << '\n';
+        const double east = slot(i).east + static_cast<double>(east_offset);
+        const double north = slot(i).north + static_cast<double>(north_offset);
+        if (beyond_terrain(north, east)) {
+            s.screen << "Bias refused: point " << slot(i).number << " would lie beyond 1E15\n";
+            continue;
+        }
+        s.output << boundary_line(started ? "INVERSE" : "DEFINE_BOUNDARY", east, north) << '\n';
         started = true;
     }
 }
@@ -112,6 +122,16 @@ void translate(Session& s) {
     s.screen << last_prompt << std::flush;
     const long long after = s.answers.integer(last_prompt);
     PointTable& t = points();
+    // A translation that would take a point beyond what TERRAIN takes is refused whole: its cards
+    // could not be read there, and no point moves.
+    for (int i = 1; i <= t.count; ++i) {
+        const PointSlot& p = t.slot[static_cast<std::size_t>(i)];
+        const bool first = p.number <= after;
+        if (beyond_terrain(p.north + (first ? north1 : north2), p.east + (first ? east1 : east2))) {
+            s.screen << "Translation refused: point " << p.number << " would lie beyond 1E15\n";
+            return;
+        }
+    }
     for (int i = 1; i <= t.count; ++i) {
         PointSlot& p = t.slot[static_cast<std::size_t>(i)];
         const bool first = p.number <= after;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/model_files.hpp"
 #include "ptconv/command_lines.hpp"
 
 namespace ptconv {
@@ -46,9 +47,9 @@ bool parse_number(const std::string& word, int32_t& number) {
     return true;
 }
 
-// The largest coordinate TERRAIN takes. A point beyond it would only be refused there, and
-// written in full it would make a card longer than 80 columns that cannot be read back.
-constexpr double largest_coordinate = 1.0E15;
+// A point beyond the largest coordinate TERRAIN takes would only be refused there, and written
+// in full it would make a card longer than 80 columns that cannot be read back.
+using model::largest_coordinate;
 
 bool parse_double(const std::string& word, double& value) {
     char* end = nullptr;

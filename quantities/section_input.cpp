@@ -92,9 +92,12 @@ Sections read_database(const std::string& path) {
         const plotdata::XSECT unassembled = x;
         for (const std::string& m : assembly.assemble(x)) out.warnings.push_back(path + ": " + m);
         Station s = station_of(x, path, out.warnings);
+        const std::string record_name = "record " + std::to_string(plotdata::FIRST_SECTION_RECORD + i);
+        // A section without a place on the line can be neither measured nor left out between two.
+        if (!std::isfinite(s.station)) throw toolkit::ToolError(path + ": " + record_name + ": the station is not a number");
         if (!out.stations.empty() && !(s.station > out.stations.back().station)) {
-            throw toolkit::ToolError(path + ": record " + std::to_string(plotdata::FIRST_SECTION_RECORD + i) +
-                                     ": station " + alignment::station_text(s.station) + " does not follow " +
+            throw toolkit::ToolError(path + ": " + record_name + ": station " + alignment::station_text(s.station) +
+                                     " does not follow " +
                                      alignment::station_text(out.stations.back().station) +
                                      ": the sections must come in increasing station order");
         }

@@ -118,6 +118,8 @@ SectionFile read_section_file(const std::string& name) {
             file.sections.push_back(std::move(s));
         }
     } catch (const suite::ProgramStop& stop) {
+        // No fault of the file stops the reader (each is a report, taken above): a stop is an
+        // error of the disk or of the installation, told in the suite's own words.
         const std::string said = take_reports();
         fail(name + ": " + toolkit::without_error_mark(stop.text) + (said.empty() ? "" : "\n" + said));
     }

@@ -74,12 +74,15 @@ struct OpenFile {
     std::vector<char> ahead;       // a text file's bytes read from its stream, not yet taken as lines
     std::size_t ahead_pos = 0;     // the first byte of `ahead` not yet taken
     bool last_write = false;       // a stream must be repositioned between writing and reading
+    bool written = false;          // something was written to the file
     int record_length = 0;
     bool dirty = false;            // an image that must be written at close
     bool output = false;           // opened as new or for appending
     bool whole = false;            // put in place only by FLCLOS
     bool scratch = false;
     bool failed = false;           // a write failed: the file is given up, later writes dropped
+    bool partial = false;          // a direct file of which only the first bytes were read
+    std::uintmax_t disk_bytes = 0; // an existing direct file's size when it was opened
     bool line_complete = true;     // the last line read had a line end
     int lines = 0;                 // text lines read so far
 };
@@ -353,8 +356,10 @@ bool open_output(int unit, std::string_view name, Kind kind, int record_length, 
     return false;
 }
 
-// Opens an existing regular file on `unit` for reading (a stream may be written in place).
-bool open_existing(int unit, std::string_view name, Kind kind, int record_length) {
+// Opens an existing regular file on `unit` for reading (a stream may be written in place). Of a
+// direct file at most `most_bytes` are read.
+bool open_existing(int unit, std::string_view name, Kind kind, int record_length,
+                   std::size_t most_bytes = SIZE_MAX) {
     if (unit < 0 || unit >= kUnits) return refuse("no such file number");
     close_quietly(unit);
     const std::string path = LOGTRN(name);
@@ -375,8 +380,11 @@ bool open_existing(int unit, std::string_view name, Kind kind, int record_length
         std::fseek(fp, 0, SEEK_END);
         const long size = std::ftell(fp);
         std::fseek(fp, 0, SEEK_SET);
-        if (size > 0) {
-            f.image.resize(static_cast<std::size_t>(size));
+        f.disk_bytes = size > 0 ? static_cast<std::uintmax_t>(size) : 0;
+        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uintmax_t>(f.disk_bytes, most_bytes));
+        f.partial = wanted < f.disk_bytes;
+        if (wanted > 0) {
+            f.image.resize(wanted);
             if (std::fread(f.image.data(), 1, f.image.size(), fp) != f.image.size()) {
                 std::fclose(fp);
                 return refuse("read error");
@@ -412,6 +420,13 @@ bool write_image(OpenFile& f, const std::string& to) {
 // Returns 0, or the error that stopped it.
 int complete(OpenFile& f) {
     if (f.scratch) return 0;
+    if (f.fp && !f.output && !f.written) {
+        // A file only read has nothing to write out, whatever its reading met (a read error
+        // leaves the stream's error set).
+        std::fclose(f.fp);
+        f.fp = nullptr;
+        return 0;
+    }
     if (f.fp) {
         if (injected_failure(f) && f.output) {
             std::fclose(f.fp);
@@ -488,6 +503,7 @@ void close_quietly(int unit) {
 // written record the last one of the file, as sequential files have it: the rest is cut off,
 // so a shorter rewrite never leaves old records behind it.
 void position_for(OpenFile& f, bool writing) {
+    if (writing) f.written = true;
     if (f.memory) {
         if (writing && !f.last_write) f.image.resize(f.pos);
         f.last_write = writing;
@@ -586,6 +602,12 @@ bool DAOPEN(int unit, std::string_view name, int record_length, bool is_new, boo
     if (record_length <= 0) return refuse("no record length");
     return is_new ? open_output(unit, name, Kind::direct, record_length, false)
                   : open_existing(unit, name, Kind::direct, record_length);
+}
+
+bool open_direct_input(int unit, std::string_view name, int record_length, std::size_t most_bytes) {
+    failure_reason.clear();
+    if (record_length <= 0) return refuse("no record length");
+    return open_existing(unit, name, Kind::direct, record_length, most_bytes);
 }
 
 bool FLCLOS(int unit, std::string_view, bool remove) {
@@ -862,7 +884,7 @@ DirectImage direct_image(int unit, std::size_t record_length) {
 }
 
 uint8_t* direct_record_for_write(OpenFile& f, int record) {
-    if (record < 1) io_error(f, "direct write");
+    if (record < 1 || f.partial) io_error(f, "direct write");
     const std::size_t length = static_cast<std::size_t>(f.record_length);
     const std::size_t offset = static_cast<std::size_t>(record - 1) * length;
     if (f.image.size() < offset + length) {
@@ -912,6 +934,12 @@ int direct_record_count(int unit) {
 std::size_t direct_byte_count(int unit) {
     const OpenFile& f = require(unit, "count");
     return f.kind == Kind::direct ? f.image.size() : 0;
+}
+
+std::uintmax_t direct_file_bytes(int unit) {
+    const OpenFile& f = require(unit, "count");
+    if (f.kind != Kind::direct) return 0;
+    return f.partial ? f.disk_bytes : f.image.size();
 }
 
 // ---- the end of a run ----

@@ -36,6 +36,12 @@ bool TXOPEN(int unit, std::string_view name, bool is_new, bool spare = false);
 bool TXAPND(int unit, std::string_view name);
 bool BFOPEN(int unit, std::string_view name, int record_length, bool is_new, bool spare = false);
 bool DAOPEN(int unit, std::string_view name, int record_length, bool is_new, bool spare = false);
+// Opens an existing fixed-length-record file for reading, holding at most its first `most_bytes`
+// in memory: for a file that another file names (a model's point file, named in its header),
+// whose size the reader knows from what it needs, so that a damaged name cannot make the run
+// read a file of any size. A file read in part cannot be written; direct_file_bytes gives its
+// whole size.
+bool open_direct_input(int unit, std::string_view name, int record_length, std::size_t most_bytes);
 // Closes a file: an output is completed and put in place, or, with `remove`, discarded. Only a
 // file the run created is ever deleted: `remove` on a file that was there before just closes it.
 bool FLCLOS(int unit, std::string_view name, bool remove);
@@ -103,7 +109,8 @@ void rewind_file(int unit);
 void write_direct(int unit, int record, std::span<const uint8_t> data);
 bool read_direct(int unit, int record, std::span<uint8_t> data);
 int direct_record_count(int unit);
-std::size_t direct_byte_count(int unit);  // the file's size in bytes
+std::size_t direct_byte_count(int unit);  // the bytes held: the file's size, unless read in part
+std::uintmax_t direct_file_bytes(int unit);  // the file's whole size in bytes
 
 namespace detail {
 struct OpenFile;

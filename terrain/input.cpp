@@ -35,9 +35,9 @@ constexpr int no_sequence_number_left = 210;
 constexpr int too_many_parts = 211;
 constexpr int coordinate_too_large = 213;
 
-// Larger coordinates cannot be held in single precision relative to the centre with any
-// meaning; refusing them keeps overflow out of the later stages.
-constexpr double largest_coordinate = 1.0E15;
+// Larger coordinates than model::largest_coordinate are refused: that keeps overflow out of the
+// later stages.
+using model::largest_coordinate;
 
 void report(int number, const char* routine, const char* text) {
     suite::ERROR(number, routine, text, 0.0f, 0);

@@ -90,6 +90,19 @@ TEST_F(Tool, BadInputEndsWithTheFileAndLineAndLeavesNoOutput) {
     for (const auto& e : fs::directory_iterator(dir.path())) files += e.path().filename().string()[0] == '.' ? 100 : 1;
     EXPECT_EQ(files, 4);
 
+    // Design points TERRAIN would refuse: an alignment far out, a grade line far up. Before, the
+    // alignment's made the point index's cells overflow.
+    write_file(dir / "far.tlm", "REFERENCE 0 5000000000000000000000000000000 2000\nINTERVAL 25\nEXTENT 5 5\nFINISH\nNE 100 0\nEND\n");
+    write_file(dir / "road.grd", "0 12\n100 12\n");
+    for (const auto& [alignment_file, grade] : {std::pair{"far.tlm", "0 12\n100 12\n"}, std::pair{"road.tlm", "0 1E20\n100 1E20\n"}}) {
+        write_file(dir / "road.grd", grade);
+        r = design(alignment_file);
+        EXPECT_EQ(r.status, 1) << alignment_file;
+        EXPECT_EQ(r.err.rfind("corridor: station ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(") lies beyond 1E15, more than terrain takes\n"), std::string::npos) << r.err;
+        EXPECT_EQ(read_file(dir / "out.cmd"), "earlier\n");
+    }
+
     // An output that cannot be written.
     write_file(dir / "road.grd", "0 12\n100 12\n");
     r = run_corridor(dir.path(), {"road.tlm", "--grade", "road.grd", "--template", "road.tpl", "-o", "no/such/dir/x.cmd"});

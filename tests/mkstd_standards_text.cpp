@@ -199,6 +199,16 @@ TEST_F(StandardsText, OldShortAndOddFilesArePrintedWithWarnings) {
     EXPECT_NE(f.warnings[1].find("LSTYLE.pattern2 has a count of 12 (shown: 1 2 3 4 5 6 7 8 9 32767)"),
               std::string::npos)
         << f.warnings[1];
+
+    // The dialogue replaces the centreline, so murvo takes one that is not a number; the text
+    // cannot give it back, and the warning says so.
+    s = varied();
+    s.SHEET.centreline = std::nanf("");
+    write_records(dir / "NAN.FMT", plotdata::encode_version_record({}), plotdata::encode_standards(s));
+    f = mkstd::read_format_file(dir / "NAN.FMT");
+    ASSERT_EQ(f.warnings.size(), 1u);
+    EXPECT_NE(f.warnings[0].find("SHEET.centreline holds nan, not a number"), std::string::npos) << f.warnings[0];
+    EXPECT_EQ(f.warnings[0].find("murvo refuses"), std::string::npos) << f.warnings[0];
 }
 
 TEST_F(StandardsText, UnreadableFilesAreErrors) {
@@ -207,7 +217,10 @@ TEST_F(StandardsText, UnreadableFilesAreErrors) {
         {"empty", {}, "is empty"},
         {"version record of 2 bytes", {10, 0, 0, 0, 1, 1, 10, 0, 0, 0}, "the version record holds 2 bytes"},
         {"only the version record", {12, 0, 0, 0, 0, 0, 1, 1, 12, 0, 0, 0}, "holds no standards record"},
-        {"lengths that do not match", {12, 0, 0, 0, 0, 0, 1, 1, 13, 0, 0, 0}, "damaged record"},
+        {"lengths that do not match", {12, 0, 0, 0, 0, 0, 1, 1, 13, 0, 0, 0},
+         "the version record is a damaged record"},
+        {"a standards record cut short", {12, 0, 0, 0, 0, 0, 1, 1, 12, 0, 0, 0, 160, 2, 0, 0, 1, 2, 3},
+         "the standards record is a damaged record"},
     };
     for (const Case& c : cases) {
         testing_support::write_bytes(dir / "BAD.FMT", c.bytes);
@@ -215,6 +228,8 @@ TEST_F(StandardsText, UnreadableFilesAreErrors) {
         EXPECT_NE(f.error.find(c.error), std::string::npos) << c.what << ": " << f.error;
     }
     EXPECT_NE(mkstd::read_format_file(dir / "NONE.FMT").error.find("cannot open"), std::string::npos);
+    // A read error of the disk is no damaged record: /proc/self/mem read at its start fails so.
+    EXPECT_EQ(mkstd::read_format_file("/proc/self/mem").error, "input/output error: read on file /proc/self/mem");
 }
 
 // The program: dump, mkstd, dump gives the same text, and mkstd, dump, mkstd the same file;

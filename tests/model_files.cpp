@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -384,6 +386,22 @@ TEST_F(ModelFiles, CountsThatDisagreeWithTheFilesAreRefused) {
         EXPECT_FALSE(suite::is_open(point_unit)) << c.what;
         EXPECT_FALSE(suite::is_open(triangle_unit)) << c.what;
     }
+}
+
+// The header names the point and triangle files: a damaged header may name any file, of any
+// size. No more of it is read than the header counts, and it is refused as not matching them.
+TEST_F(ModelFiles, FilesLargerThanTheHeaderCountsAreRefusedUnread) {
+    model_check::write_model(dir.path(), "SQ", 0, 0, 0, square());
+    testing_support::write_bytes(dir / "HUGE", {});
+    std::filesystem::resize_file(dir / "HUGE", std::uintmax_t{1} << 30);
+    auto hed = testing_support::read_bytes(dir / "SQ.HED");
+    const std::string huge = suite::pad("HUGE", 40);
+    std::copy(huge.begin(), huge.end(), hed.begin() + 4);  // PNTNAM, the first field of record 1
+    testing_support::write_bytes(dir / "SQ.HED", hed);
+    EXPECT_TRUE(OPNDTM(triangle_unit, point_unit, "SQ"));
+    EXPECT_NE(screen.find("model point file HUGE\n             does not match the point count"), std::string::npos)
+        << screen;
+    EXPECT_FALSE(suite::is_open(point_unit));
 }
 
 TEST(ModelMoves, CopyElementOneFirstAndNothingForCountsBelowOne) {

@@ -118,6 +118,39 @@ TEST(Converter, TranslatesByPointNumber) {
               std::string::npos);
 }
 
+// A translation or a boundary bias that would take a point beyond 1E15, where TERRAIN refuses
+// it and the card would be longer than it reads, is refused: no point moves, no card is written.
+TEST(Converter, TranslationsAndBiasesBeyondWhatTerrainTakesAreRefused) {
+    struct Case {
+        const char* answers;
+        const char* said;
+        std::string commands;
+    };
+    const Case cases[] = {
+        // The second translation reaches 101 and 102 only; then a translation within bounds.
+        {"6\n0 0\n1E300 0\n100\n6\n1 1\n1 1\n100\n2\n5\n", "Translation refused: point 101 would lie beyond 1E15\n",
+         "POINTS  3001.000  5001.000   50.00\n*  3021.000  5011.000   51.50\n"
+         "*  3011.000  5031.000   52.25\n*  3006.000  5021.000   53.75\n"
+         "*  3016.000  5016.000   54.50\nBUILD_MODEL"},
+        // Translations add up: a third of N 4E14 would take every point past 1E15.
+        {"6\n4E14 0\n4E14 0\n0\n6\n4E14 0\n4E14 0\n0\n6\n4E14 0\n4E14 0\n0\n2\n5\n",
+         "Translation refused: point 100 would lie beyond 1E15\n",
+         "POINTS  3000.000 800000000005000.000   50.00\n*  3020.000 800000000005010.000   51.50\n"
+         "*  3010.000 800000000005030.000   52.25\n*  3005.000 800000000005020.000   53.75\n"
+         "*  3015.000 800000000005015.000   54.50\nBUILD_MODEL"},
+        // A bias of 3E38 on the east: that point is left out of the boundary.
+        {"4\n100\n0 3E38\n101\n0 0\n102\n0 0\n0\n5\n", "Bias refused: point 100 would lie beyond 1E15\n",
+         "DEFINE_BOUNDARY  3020.000  5010.000\nINVERSE  3010.000  5030.000\nCLOSE\nBUILD_MODEL"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const Conversion run = convert(dir, survey(), c.answers);
+        EXPECT_EQ(run.result.status, 0) << c.answers;
+        EXPECT_NE(run.result.output.find(c.said), std::string::npos) << run.result.output;
+        EXPECT_EQ(run.commands, c.commands) << c.answers;
+    }
+}
+
 TEST(Converter, AnySelectionButTheActionsQuits) {
     for (const char* selection : {"5\n", "9\n", "0\n", "-1\n"}) {
         TempDir dir;

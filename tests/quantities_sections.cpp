@@ -197,6 +197,20 @@ TEST(QuantitiesSections, AnAssemblyThatFailsIsAWarningNamingTheStation) {
     EXPECT_GT(number(r.rows[1], "cut_area"), 300);
 }
 
+// A section whose station is not a number has no place on the line: the database is refused,
+// where the report showed "nan" for the stations it covers.
+TEST(QuantitiesSections, AStationThatIsNotANumberIsAFaultOfTheDatabase) {
+    TempDir dir;
+    for (const auto& stations : {std::vector<std::pair<float, float>>{{std::nanf(""), 10}},
+                                 std::vector<std::pair<float, float>>{{0, 10}, {std::nanf(""), 10}}}) {
+        write_trapezoid_database(dir / "road.xsd", stations);
+        const Result r = quantities(dir, {"road.xsd"});
+        EXPECT_EQ(r.tool.status, 1);
+        EXPECT_EQ(r.tool.err, "quantities: road.xsd: record " + std::to_string(2 + stations.size()) +
+                                  ": the station is not a number\n");
+    }
+}
+
 TEST(QuantitiesSections, CurvatureCorrectionByTheSideOfTheCurve) {
     TempDir dir;
     // A box cut 1 deep from offset 0 to 10 (area 10, centroid 5 to the right) at 50, 150 and 200;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <filesystem>
+
 #include "suite/console.hpp"
 #include "suite/files.hpp"
 #include "suite/program.hpp"
@@ -141,6 +144,39 @@ TEST_F(FileFixture, TextLinesAcrossTheStreamsBlocks) {
     suite::write_line(7, "end");
     suite::FLCLOS(7, "LONG.TXT", false);
     EXPECT_EQ(read_file(dir / "LONG.TXT"), longest + "\nend\n");
+// A file another file names is read only as far as the reader needs: of a sparse file of a
+// gigabyte, the first records; its whole size is known, and what was read in part is not written.
+TEST_F(FileFixture, DirectInputHoldsNoMoreThanAsked) {
+    write_bytes(dir / "BIG.PNT", {});
+    std::filesystem::resize_file(dir / "BIG.PNT", std::uintmax_t{1} << 30);
+    ASSERT_FALSE(suite::open_direct_input(12, "BIG.PNT", 16, 48));
+    EXPECT_EQ(suite::direct_byte_count(12), 48u);
+    EXPECT_EQ(suite::direct_file_bytes(12), std::uintmax_t{1} << 30);
+    EXPECT_EQ(suite::direct_record_count(12), 3);
+    std::array<uint8_t, 16> r{};
+    EXPECT_TRUE(suite::read_direct(12, 3, r));
+    EXPECT_FALSE(suite::read_direct(12, 4, r));
+    EXPECT_THROW(suite::write_direct(12, 1, r), suite::ProgramStop);
+    ASSERT_FALSE(suite::FLCLOS(12, "BIG.PNT", false));
+    EXPECT_EQ(std::filesystem::file_size(dir / "BIG.PNT"), std::uintmax_t{1} << 30);
+
+    // A file no larger than asked is held whole, and may be written.
+    write_bytes(dir / "SMALL.PNT", std::vector<uint8_t>(32, 7));
+    ASSERT_FALSE(suite::open_direct_input(12, "SMALL.PNT", 16, 48));
+    EXPECT_EQ(suite::direct_file_bytes(12), 32u);
+    suite::write_direct(12, 2, r);
+    ASSERT_FALSE(suite::FLCLOS(12, "SMALL.PNT", false));
+    EXPECT_EQ(read_bytes(dir / "SMALL.PNT").size(), 32u);
+}
+
+// Closing an input whose reading failed (/proc/self/mem read at its start fails so) is no
+// failure to write it: it was reported as message 340 and stopped the run a second time.
+TEST_F(FileFixture, ClosingAnInputAfterAReadErrorWritesNothing) {
+    ASSERT_FALSE(suite::BFOPEN(8, "/proc/self/mem", 0, false));
+    std::vector<uint8_t> data;
+    EXPECT_THROW(suite::try_read_record(8, data), suite::ProgramStop);
+    EXPECT_FALSE(suite::FLCLOS(8, "/proc/self/mem", false));
+    EXPECT_FALSE(suite::is_open(8));
 }
 
 TEST_F(FileFixture, OpeningAsNewReplacesAndOldNeedsAFile) {

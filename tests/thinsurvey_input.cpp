@@ -55,6 +55,17 @@ TEST(PointFiles, AreReadInEveryForm) {
     }
 }
 
+// The input's name goes into a comment card: a line end in it must not start a card there.
+TEST(PointFiles, ANameWithALineEndStaysInItsComment) {
+    TempDir dir;
+    write_file(dir / "a\rBUILD_MODEL.xyz", "0 0 1\n100 0 2\n100 100 3\n0 100 4\n50 40 9\n");
+    const ToolRun run = thin({(dir / "a\rBUILD_MODEL.xyz").string(), "-o", (dir / "out.cmd").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string text = read_file(dir / "out.cmd");
+    EXPECT_EQ(text.rfind("! thinsurvey 1.0 from a_BUILD_MODEL.xyz\n", 0), 0u) << text;
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+}
+
 // A GeoTIFF of single-precision cells, written through GDAL.
 void write_geotiff(const fs::path& path, int columns, int rows, const double* transform, const std::vector<float>& values,
                    const char* srs, std::optional<double> no_data) {
@@ -162,6 +173,10 @@ TEST(BadInput, IsRefusedWithNoOutput) {
     std::string no_data = "ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 5\nNODATA_value -9999\n";
     no_data += "-9999 -9999 -9999\n-9999 -9999 -9999\n";
     const std::string long_card = "PATH" + std::string(80, ' ') + "1 2 3\n";
+    const std::string grid_head = "ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 5\nNODATA_value -9999\n";
+    // Six hundred rows announced, two there: read through a window far on, GDAL would look for
+    // the missing rows again from every row, in a time that doubles with each.
+    const std::string short_grid = "ncols 3\nnrows 600\nxllcorner 0\nyllcorner 0\ncellsize 5\n1 2 3\n4 5 6\n";
     std::string vertices51 = "DEFINE_BOUNDARY 0 0\n";
     for (int i = 1; i <= 50; ++i) vertices51 += "INVERSE " + std::to_string(i) + " " + std::to_string(i * i) + "\n";
     std::string values26 = "PATH";
@@ -175,6 +190,12 @@ TEST(BadInput, IsRefusedWithNoOutput) {
         {{{"p.xyz", "0 0 1\n1 1 x\n"}}, {"@/p.xyz"}, 1, "@/p.xyz:2: 'x' is not a number"},
         {{{"p.xyz", "0 0 1\n\n5 6\n"}}, {"@/p.xyz"}, 1, "@/p.xyz:3: 2 fields, not the three numbers X Y Z"},
         {{{"p.xyz", "0 0 1\n1 2 nan\n"}}, {"@/p.xyz"}, 1, "@/p.xyz:2: 'nan' is not a finite number"},
+        // Beyond what terrain takes, and beyond what the thinning's whole-number grid can hold.
+        {{{"p.xyz", "0 0 1\n1 1E106 2\n5 0 1\n"}}, {"@/p.xyz"}, 1,
+         "@/p.xyz:2: '1E106' is beyond 1E15, more than terrain takes"},
+        {{{"big.asc", grid_head + "1 2 3\n4 1E20 6\n"}}, {"@/big.asc"}, 1,
+         "@/big.asc: the cell in row 2, column 2 lies beyond 1E15 in a coordinate, more than terrain takes"},
+        {{{"short.asc", short_grid}}, {"@/short.asc", "--tile", "10"}, 1, "@/short.asc: cannot read row 3"},
         {{{"p.csv", "x,y,height\n1,2,3\n4,5\n"}}, {"@/p.csv"}, 1, "@/p.csv:3: 2 fields, the header names 3"},
         {{{"p.xyz", "0 0 1\n1 1 2\n2 2 5\n7 7 1\n"}}, {"@/p.xyz"}, 1, "@/p.xyz: the points all lie on one line"},
         {{{"p.xyz", rough}}, {"@/p.xyz", "--tolerance", "0"}, 2, "--tolerance must be greater than 0, not 0"},
@@ -186,6 +207,9 @@ TEST(BadInput, IsRefusedWithNoOutput) {
          "@/l.cmd:1: 'POINTS' cannot be passed through"},
         {{{"p.xyz", rough}, {"l.cmd", "! lines\nPATH 1 2\n"}}, {"@/p.xyz", "--lines", "@/l.cmd"}, 1,
          "@/l.cmd:2: PATH needs X Y Z triples"},
+        // A carriage return alone ends a line for terrain: what follows it is a card of its own.
+        {{{"p.xyz", rough}, {"l.cmd", "! a note\rPOINTS 1 2 3\n"}}, {"@/p.xyz", "--lines", "@/l.cmd"}, 1,
+         "@/l.cmd:2: 'POINTS' cannot be passed through"},
         {{{"p.xyz", rough}, {"l.cmd", "* 1 2 3\n"}}, {"@/p.xyz", "--lines", "@/l.cmd"}, 1,
          "@/l.cmd:1: a continuation card (*) with no PATH or CONTOUR before it"},
         {{{"p.xyz", rough}, {"l.cmd", "CONTOUR 1 2 3 4 5\n* 1.5.2 3\n"}}, {"@/p.xyz", "--lines", "@/l.cmd"}, 1,

@@ -89,8 +89,14 @@ TEST_F(TinModelTest, FaultsNameTheFile) {
              m.points[2].Z = std::nanf("");
              model_check::write_model(dir.path(), "SITE", 0, 0, 0, m);
          }, "SITE.PNT: point 3 has a coordinate that is not a number"},
+        // A read error of the disk is no damaged header: reading /proc/self/mem at its start fails.
+        {"a read error", [&] {
+             std::filesystem::remove(dir / "SITE.HED");
+             std::filesystem::create_symlink("/proc/self/mem", dir / "SITE.HED");
+         }, "SITE.HED: input/output error: read on file SITE.HED"},
     };
     for (const Case& c : cases) {
+        std::filesystem::remove(dir / "SITE.HED");
         model_check::write_model(dir.path(), "SITE", 0, 0, 0, slope());
         c.damage();
         try {

@@ -186,6 +186,16 @@ TEST_F(Tinconv, LandXmlFromOtherSoftwareBecomesACommandFile) {
               "POINTS 105.0000 210.0000 11.1250\n"
               "BUILD_MODEL\n");
 
+    // A name holding line ends stays in its comment card: "x" would have been a card.
+    testing_support::write_file(dir / "named.xml",
+        "<LandXML><CgPoints name=\"a&#13;BUILD_MODEL&#10;x\"><CgPoint>200.5 100.25 10</CgPoint></CgPoints></LandXML>");
+    r = run("tinconv", {"named.xml", "--to", "cmd"}, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(testing_support::read_file(dir / "named.cmd"),
+              "! CgPoints a_BUILD_MODEL_x from named.xml, by tinconv\n"
+              "POINTS 100.2500 200.5000 10.0000\n"
+              "BUILD_MODEL\n");
+
     testing_support::write_file(dir / "surface.xml",
         "<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\"><Surfaces>\n"
         " <Surface name=\"other\"><Definition surfType=\"TIN\"><Pnts><P id=\"1\">0 0 0</P></Pnts></Definition></Surface>\n"
@@ -210,6 +220,24 @@ TEST_F(Tinconv, LandXmlFromOtherSoftwareBecomesACommandFile) {
               "BUILD_MODEL\n");
 }
 
+// CgPoints may be grouped at any depth: a document nesting elements a million deep is read
+// (the search for CgPoints recursed, and ran out of stack).
+TEST_F(Tinconv, CgPointsNestedAMillionDeep) {
+    const std::size_t depth = 1000000;
+    std::string xml = "<LandXML><CgPoints>";
+    for (std::size_t i = 0; i < depth; ++i) xml += "<g>";
+    xml += "<CgPoint>200.5 100.25 10</CgPoint>";
+    for (std::size_t i = 0; i < depth; ++i) xml += "</g>";
+    testing_support::write_file(dir / "deep.xml", xml + "<CgPoint>210 105 11</CgPoint></CgPoints></LandXML>");
+    const auto r = run("tinconv", {"deep.xml", "--to", "cmd"}, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(testing_support::read_file(dir / "deep.cmd"),
+              "! CgPoints from deep.xml, by tinconv\n"
+              "POINTS 100.2500 200.5000 10.0000\n"
+              "POINTS 105.0000 210.0000 11.0000\n"
+              "BUILD_MODEL\n");
+}
+
 TEST_F(Tinconv, FaultsAreReportedAndLeaveNothingBehind) {
     build("SITE", survey());
     testing_support::write_file(dir / "broken.xml", "<LandXML><Surfaces>\n<Surface name=\"x\">\n</LandXML>");
@@ -217,6 +245,9 @@ TEST_F(Tinconv, FaultsAreReportedAndLeaveNothingBehind) {
     testing_support::write_file(dir / "bad.xml",
         "<LandXML><Surfaces><Surface name=\"s\"><Definition><Pnts><P id=\"7\">1 2</P></Pnts>"
         "</Definition></Surface></Surfaces></LandXML>");
+    // A point TERRAIN would refuse, whose card would be longer than it reads.
+    testing_support::write_file(dir / "far.xml",
+        "<LandXML><CgPoints><CgPoint>1 2 3</CgPoint><CgPoint>1 2E29 3</CgPoint></CgPoints></LandXML>");
     model_check::Mesh half;
     half.points = {{0, 0, 0, 1, 2}, {1, 0, 0, 1, 3}, {0, 1, 0, 1, 1}};
     half.triangles = {{1, 2, 3, 0, 0, 0}};
@@ -229,6 +260,8 @@ TEST_F(Tinconv, FaultsAreReportedAndLeaveNothingBehind) {
         {{"other.xml", "--to", "cmd"}, 1, "tinconv: other.xml: not a LandXML document"},
         {{"bad.xml", "--to", "cmd"}, 1, "tinconv: bad.xml: surface s: point 7 is not a northing"},
         {{"bad.xml", "--to", "cmd", "--surface", "t"}, 1, "tinconv: bad.xml: no surface named 't'"},
+        {{"far.xml", "--to", "cmd"}, 1,
+         "tinconv: far.xml: CgPoint 2 has a coordinate beyond 1E15, more than terrain takes"},
         {{"SITE", "--to", "svg", "--contours", "0"}, 2, "tinconv: --contours needs a positive interval"},
         {{"SITE", "--to", "svg", "--contours", "0.00001"}, 2, "tinconv: an interval of"},
         {{"SITE", "--to", "svg", "--labels"}, 2, "tinconv: --labels needs --contours"},

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "ptconv/command_lines.hpp"
+#include "toolkit/output_files.hpp"
 
 namespace thinsurvey {
 
@@ -10,9 +11,10 @@ namespace {
 
 constexpr int card_columns = 80;
 
-// A comment card that terrain reads as such: "!" first, within the 80 columns.
+// A comment card that terrain reads as such: "!" first, within the 80 columns, on one line (a
+// file's name may hold a line end).
 std::string comment_card(const std::string& text) {
-    std::string card = "! " + text;
+    std::string card = "! " + toolkit::printable(text);
     if (card.size() > std::size_t(card_columns)) card.resize(std::size_t(card_columns));
     return card;
 }

@@ -94,6 +94,24 @@ Decoded decode(const std::string& path, long number, const std::string& line, co
     return d;
 }
 
+// The next line of the file, ended as terrain ends its lines: at a line feed, a carriage return
+// and line feed, or a carriage return alone. A lone carriage return inside what is one line
+// here would make two cards there.
+bool next_line(std::istream& in, std::string& line) {
+    line.clear();
+    bool any = false;
+    for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+        any = true;
+        if (c == '\n') break;
+        if (c == '\r') {
+            if (in.peek() == '\n') in.get();
+            break;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+    return any;
+}
+
 suite::Card card_of(const std::vector<double>& values) {
     suite::Card c;
     c.count = int(values.size());
@@ -128,9 +146,8 @@ LineSet read_lines(const std::string& path) {
     std::string line;
     long number = 0;
     bool ended = false;
-    while (!ended && std::getline(in, line)) {
+    while (!ended && next_line(in, line)) {
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         const Decoded d = in_boundary ? decode(path, number, line, boundary_words, true)
                                       : decode(path, number, line, main_words, false);
         const int n = int(d.values.size());

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "model/model_files.hpp"
 #include "thinsurvey/input_error.hpp"
 #include "thinsurvey/survey_input.hpp"
 
@@ -189,6 +190,9 @@ ReadCounts read_point_file(const std::string& path, const PointSink& sink) {
             }
             if (!std::isfinite(*target[role])) {
                 throw line_error(path, number, "'" + std::string(field) + "' is not a finite number");
+            }
+            if (!(std::fabs(*target[role]) <= model::largest_coordinate)) {
+                throw line_error(path, number, "'" + std::string(field) + "' is beyond 1E15, more than terrain takes");
             }
         }
         ++counts.points;

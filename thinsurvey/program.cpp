@@ -269,6 +269,10 @@ void tiled(const Options& o, const Source& source, const LineSet& lines, std::os
         full = extent_of(all.points);
     } else {
         full = source.raster->extent();
+        // Read through once, in row order, before the tiles: a file short of rows is found here.
+        // A tile reading a window further on would make GDAL's text grids look for the missing
+        // rows from each row before the window, in a time that doubles with every row.
+        source.raster->read([](const SurveyPoint&) {});
     }
     if (lines.has_boundary) {
         const model::TMBND& b = lines.boundary;
@@ -354,6 +358,8 @@ void tiled(const Options& o, const Source& source, const LineSet& lines, std::os
             } catch (const std::bad_alloc&) {
                 t.error = "out of memory";
             }
+            // A failure ends the run: the tiles not yet begun are not worked on.
+            if (!t.error.empty()) next = tiles.size();
         }
     };
     std::vector<std::thread> threads;
@@ -405,7 +411,6 @@ void tiled(const Options& o, const Source& source, const LineSet& lines, std::os
     out << version_text << ": " << source.path << " into " << made << " tiles of " << fixed(o.tile, 3)
         << " units, overlap " << fixed(o.overlap, 3) << ", listed in " << manifest_path << "\n";
     out << "  tile     command file                 model          read     kept    largest       RMS\n";
-    int64_t read_total = 0;
     for (const Tile& t : tiles) {
         const std::string id = std::to_string(t.column) + " " + std::to_string(t.row);
         if (!t.result) {
@@ -413,7 +418,6 @@ void tiled(const Options& o, const Source& source, const LineSet& lines, std::os
             continue;
         }
         const JobResult& r = *t.result;
-        read_total += t.read;
         out << "  " << left(id, 8) << " " << left(std::filesystem::path(t.file).filename().string(), 28) << " "
             << left(t.model, 12) << right(std::to_string(t.read), 8) << right(std::to_string(r.kept()), 9)
             << right(fixed(r.errors.largest, 3), 11) << right(fixed(r.errors.rms, 3), 10) << "\n";

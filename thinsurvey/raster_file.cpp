@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "model/model_files.hpp"
 #include "thinsurvey/input_error.hpp"
 #include "thinsurvey/survey_input.hpp"
 
@@ -118,6 +119,11 @@ ReadCounts Raster::read(const PointSink& sink, const std::optional<Extent>& wind
             if (!std::isfinite(z) || (has_no_data_ && z == no_data_)) {
                 ++counts.no_data;
                 continue;
+            }
+            if (!(std::fabs(x) <= model::largest_coordinate && std::fabs(y) <= model::largest_coordinate &&
+                  std::fabs(z) <= model::largest_coordinate)) {
+                throw file_error(path_, "the cell in row " + std::to_string(r + 1) + ", column " + std::to_string(c + 1) +
+                                            " lies beyond 1E15 in a coordinate, more than terrain takes");
             }
             ++counts.points;
             sink({x, y, z});

@@ -10,6 +10,7 @@
 #include "suite/files.hpp"
 #include "suite/program.hpp"
 #include "suite/text.hpp"
+#include "toolkit/messages.hpp"
 
 namespace tin {
 
@@ -104,18 +105,14 @@ void close_model() {
 }
 
 // A file the header names, opened as it is: whatever the header counts, so that a copy that
-// disagrees with it can still be examined.
-void open_named_file(int unit, const std::string& name, int record_length, const std::string& shown) {
-    if (suite::DAOPEN(unit, name, record_length, false)) {
+// disagrees with it can still be examined. No more of it is read than the records the header
+// counts (the name could be that of any file); the file's size counts the rest.
+void open_named_file(int unit, const std::string& name, int record_length, int count, const std::string& shown) {
+    const std::size_t needed = static_cast<std::size_t>(std::max(count, 0)) * static_cast<std::size_t>(record_length);
+    if (suite::open_direct_input(unit, name, record_length, needed)) {
         suite::FLCLOS(unit, name, false);
         throw ModelError(name + ": cannot open the file that the header " + shown + " names");
     }
-}
-
-std::uintmax_t file_size(int unit) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(suite::file_path(unit), ec);
-    return ec ? 0 : size;
 }
 
 // The header and records of the model whose files are open on POINT_UNIT and TRIANGLE_UNIT.
@@ -123,8 +120,8 @@ void read_open_files(ModelFiles& m) {
     const model::TMHEAD& h = model::model_header();
     m.header = h;
     m.names = model::model_file_names();
-    m.point_bytes = file_size(POINT_UNIT);
-    m.triangle_bytes = file_size(TRIANGLE_UNIT);
+    m.point_bytes = suite::direct_file_bytes(POINT_UNIT);
+    m.triangle_bytes = suite::direct_file_bytes(TRIANGLE_UNIT);
     const int points = std::clamp<int>(h.NPNT, 0, m.point_records());
     m.points.resize(static_cast<std::size_t>(points));
     for (int n = 1; n <= points; ++n) model::GETPNT(n, m.points[static_cast<std::size_t>(n - 1)]);
@@ -157,13 +154,15 @@ ModelFiles in_model_directory(const std::string& model,
     if (!suite::FLTHER(suite::MKPATH(m.name, "HED")).exists) {
         throw ModelError(m.header_file + ": no such model header");
     }
+    // The model reader tells a damaged file by its status (refused() says which); what stops
+    // the reading is an error of the disk, told in the file layer's words.
     try {
         read(m.name, m);
         close_model();
         return m;
-    } catch (const suite::ProgramStop&) {
+    } catch (const suite::ProgramStop& stop) {
         close_model();
-        throw ModelError(m.header_file + ": the model header is damaged or cut short");
+        throw ModelError(m.header_file + ": " + toolkit::without_error_mark(stop.text));
     } catch (...) {
         close_model();
         throw;
@@ -222,8 +221,9 @@ ModelFiles read_model_files(const std::string& model) {
         h.PNTHDL = POINT_UNIT;
         h.TRIHDL = TRIANGLE_UNIT;
         const model::TMFNAM& names = model::model_file_names();
-        open_named_file(POINT_UNIT, suite::trim(names.PNTNAM), model::point_record_length, m.header_file);
-        open_named_file(TRIANGLE_UNIT, suite::trim(names.TRINAM), model::triangle_record_length, m.header_file);
+        open_named_file(POINT_UNIT, suite::trim(names.PNTNAM), model::point_record_length, h.NPNT, m.header_file);
+        open_named_file(TRIANGLE_UNIT, suite::trim(names.TRINAM), model::triangle_record_length, h.NTRI,
+                        m.header_file);
         read_open_files(m);
     });
 }

@@ -1,10 +1,13 @@
 // A surface as a terrain command file: the points that lie on no break line as POINTS cards,
 // each break line as a PATH card and continuation cards (CLOSE when it returns to its start),
 // BUILD_MODEL last. Coordinates to a tenth of a millimetre, one point a card.
+#include <cmath>
 #include <cstdio>
 #include <set>
 
+#include "model/model_files.hpp"
 #include "tinconv/convert.hpp"
+#include "toolkit/output_files.hpp"
 
 namespace tinconv {
 
@@ -18,11 +21,34 @@ std::string triple(const SurfacePoint& p) {
     return buffer;
 }
 
+// A point TERRAIN would refuse: a ToolError naming it, where it would otherwise be written in
+// full into a card longer than TERRAIN reads.
+void check_point(const SurfacePoint& p, const std::string& source, const std::string& which) {
+    for (double v : {p.x, p.y, p.z}) {
+        if (!(std::fabs(v) <= model::largest_coordinate)) {
+            throw toolkit::ToolError(source + ": " + which + " has a coordinate beyond 1E15, more than terrain takes");
+        }
+    }
+}
+
 }  // namespace
 
 std::string command_file(const Surface& s, const std::string& source) {
+    for (std::size_t i = 0; i < s.points.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        check_point(s.points[i], source, s.cg_points ? "CgPoint " + n : "point " + n + " of the surface");
+    }
+    for (std::size_t l = 0; l < s.breaklines.size(); ++l) {
+        for (std::size_t i = 0; i < s.breaklines[l].size(); ++i) {
+            check_point(s.breaklines[l][i], source,
+                        "point " + std::to_string(i + 1) + " of break line " + std::to_string(l + 1));
+        }
+    }
+    // The names come from the document and the command line: no line end of theirs may start
+    // a card.
     std::string out = std::string("! ") + (s.cg_points ? "CgPoints" : "Surface") +
-                      (s.name.empty() ? "" : " " + s.name) + " from " + source + ", by tinconv\n";
+                      (s.name.empty() ? "" : " " + toolkit::printable(s.name)) + " from " +
+                      toolkit::printable(source) + ", by tinconv\n";
     if (out.size() > CARD + 1) out = out.substr(0, CARD) + "\n";
     const auto card = [&](const std::string& line) {
         if (line.size() > CARD) {

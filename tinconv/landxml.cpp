@@ -12,6 +12,7 @@
 #include "tin/geometry.hpp"
 #include "tinconv/convert.hpp"
 #include "toolkit/messages.hpp"
+#include "toolkit/output_files.hpp"
 
 namespace tinconv {
 
@@ -23,13 +24,6 @@ std::string coordinate(double v) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.4f", v);
     return buffer;
-}
-
-// A name as XML text: characters outside printable ASCII become '_'.
-std::string xml_name(const std::string& s) {
-    std::string out;
-    for (unsigned char c : s) out.push_back(c >= 32 && c < 127 ? static_cast<char>(c) : '_');
-    return out;
 }
 
 // The element's name without a namespace prefix.
@@ -51,11 +45,17 @@ pugi::xml_node child(const pugi::xml_node& parent, const char* name) {
     return all.empty() ? pugi::xml_node() : all.front();
 }
 
+// In document order, walked without recursion: a document may nest elements millions deep.
 void descendants(const pugi::xml_node& parent, const char* name, std::vector<pugi::xml_node>& out) {
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element) continue;
-        if (std::strcmp(local_name(c), name) == 0) out.push_back(c);
-        descendants(c, name, out);
+    pugi::xml_node c = parent.first_child();
+    while (c && c != parent) {
+        if (c.type() == pugi::node_element && std::strcmp(local_name(c), name) == 0) out.push_back(c);
+        if (c.type() == pugi::node_element && c.first_child()) {
+            c = c.first_child();
+            continue;
+        }
+        while (c != parent && !c.next_sibling()) c = c.parent();
+        if (c != parent) c = c.next_sibling();
     }
 }
 
@@ -107,7 +107,7 @@ std::string landxml_document(const tin::TinModel& m, Units units, const std::str
     app.append_attribute("version") = toolkit::SUITE_VERSION;
 
     pugi::xml_node surface = root.append_child("Surfaces").append_child("Surface");
-    surface.append_attribute("name") = xml_name(m.name).c_str();
+    surface.append_attribute("name") = toolkit::printable(m.name).c_str();
     pugi::xml_node def = surface.append_child("Definition");
     def.append_attribute("surfType") = "TIN";
     const tin::Extent e = tin::extent(m);

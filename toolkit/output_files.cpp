@@ -93,4 +93,10 @@ std::filesystem::path with_extension(const std::filesystem::path& path, const st
     return p;
 }
 
+std::string printable(std::string_view text) {
+    std::string out;
+    for (unsigned char c : text) out.push_back(c >= 32 && c < 127 ? static_cast<char>(c) : '_');
+    return out;
+}
+
 }  // namespace toolkit

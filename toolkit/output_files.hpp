@@ -41,6 +41,11 @@ private:
     std::vector<Pending> pending_;
 };
 
+// A text as it may stand within one line of an output (a name in a comment card): every
+// character outside printable ASCII becomes '_', so that no line end or other control
+// character comes with it.
+std::string printable(std::string_view text);
+
 // A name with its extension replaced: ("plots/ROAD.MF", ".svg") gives "plots/ROAD.svg".
 std::filesystem::path with_extension(const std::filesystem::path& path, const std::string& ext);
 
