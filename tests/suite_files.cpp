@@ -144,6 +144,8 @@ TEST_F(FileFixture, TextLinesAcrossTheStreamsBlocks) {
     suite::write_line(7, "end");
     suite::FLCLOS(7, "LONG.TXT", false);
     EXPECT_EQ(read_file(dir / "LONG.TXT"), longest + "\nend\n");
+}
+
 // A file another file names is read only as far as the reader needs: of a sparse file of a
 // gigabyte, the first records; its whole size is known, and what was read in part is not written.
 TEST_F(FileFixture, DirectInputHoldsNoMoreThanAsked) {
