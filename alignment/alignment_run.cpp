@@ -18,6 +18,7 @@
 #include "tolm/alignment.hpp"
 #include "tolm/tolm_state.hpp"
 #include "toolkit/command_line.hpp"
+#include "toolkit/input_files.hpp"
 
 namespace alignment {
 
@@ -38,15 +39,6 @@ bool is_error_line(std::string_view line) {
 void show(const std::string& line) {
     if (message_lines) message_lines->push_back(line);
     else std::cerr << line << '\n';
-}
-
-std::string file_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw toolkit::ToolError(path + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw toolkit::ToolError(path + ": cannot be read");
-    return text.str();
 }
 
 // The request's stations on the design's range, sorted, without those on a regular station,
@@ -120,7 +112,7 @@ TolmSession::TolmSession(std::string subject, bool quiet, std::function<int()> l
 TolmSession::~TolmSession() { suite::reset_files(); }
 
 AlignmentRun run_alignment(const AlignmentRequest& request) {
-    const std::string text = file_text(request.path);
+    const std::string text = toolkit::read_text(request.path);
     AlignmentRun run;
     run.origin_x = request.origin_x;
     run.origin_y = request.origin_y;

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+
+#include "toolkit/input_files.hpp"
 
 namespace corridor {
 
 std::vector<TextLine> read_text_lines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw InputError(path + ": cannot be read");
+    std::istringstream in(toolkit::read_text(path));
     std::vector<TextLine> lines;
     std::string text;
     for (int number = 1; std::getline(in, text); ++number) {
@@ -23,7 +23,6 @@ std::vector<TextLine> read_text_lines(const std::string& path) {
         while (words >> word) line.fields.push_back(Field{word, int(line.fields.size()) + 1});
         if (!line.fields.empty()) lines.push_back(std::move(line));
     }
-    if (in.bad()) throw InputError(path + ": cannot be read");
     return lines;
 }
 

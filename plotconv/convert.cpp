@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "render/canvas.hpp"
+#include "toolkit/input_files.hpp"
 #include "toolkit/output_files.hpp"
 
 namespace plotconv {
@@ -77,9 +78,10 @@ void run(const std::vector<std::string>& arguments) {
     if (!(dpi >= 10 && dpi <= 2400)) throw toolkit::UsageError("--dpi must lie between 10 and 2400");
 
     const std::filesystem::path input = line.positional()[0];
+    const std::string bytes = toolkit::read_text(input);
     plotfile::Plot plot;
     try {
-        plot = plotfile::read_plot(input);
+        plot = plotfile::read_plot({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
     } catch (const std::exception& e) {
         throw toolkit::ToolError(input.string() + ": " + e.what());
     }

@@ -169,6 +169,4 @@ private:
 
 Plot read_plot(std::span<const uint8_t> bytes) { return std::move(Replay(bytes).plot); }
 
-Plot read_plot(const std::filesystem::path& path) { return read_plot(read_file_bytes(path)); }
-
 }  // namespace plotfile

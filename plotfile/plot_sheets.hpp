@@ -69,7 +69,6 @@ struct Plot {
 };
 
 Plot read_plot(std::span<const uint8_t> bytes);
-Plot read_plot(const std::filesystem::path& path);
 
 // A coordinate word (or length) in sheet units.
 double sheet_units(int word);

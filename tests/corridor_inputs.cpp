@@ -102,7 +102,9 @@ TEST(GradeLine, RefusesBadFilesNamingLineAndField) {
     // Curves that touch are allowed (a compound curve).
     write_file(dir / "g.grd", "0 100\n50 101 40\n90 99 40\n150 100\n");
     EXPECT_EQ(corridor::read_grade_line(path).vips.size(), 4u);
-    EXPECT_NE(error_of([&] { corridor::read_grade_line((dir / "none.grd").string()); }).find("none.grd: cannot be read"),
+    EXPECT_NE(error_of([&] { corridor::read_grade_line((dir / "none.grd").string()); }).find("none.grd: cannot open the file"),
+              std::string::npos);
+    EXPECT_NE(error_of([&] { corridor::read_grade_line(dir.path().string()); }).find(": cannot read the file: Is a directory"),
               std::string::npos);
 }
 

@@ -161,7 +161,12 @@ TEST_F(Tool, AlignmentErrorsAreTolmsOwnMessagesWithTheLine) {
 
     r = design("missing.tlm");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "corridor: missing.tlm: cannot be read\n");
+    EXPECT_EQ(r.err, "corridor: missing.tlm: cannot open the file\n");
+    // A directory opens as a file would: it must not pass for an empty alignment.
+    std::filesystem::create_directory(dir / "folder.tlm");
+    r = design("folder.tlm");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "corridor: folder.tlm: cannot read the file: Is a directory\n");
 }
 
 // A model GROUND of the plane z = 10 + 0.02 (y - 2000) + 0.01 (x - 1000), made by terrain.

@@ -199,6 +199,7 @@ TEST_F(Plotconv, FaultsAreReportedAndLeaveNothingBehind) {
          "plotconv: BAD.MF: at byte " + std::to_string(offset) + ": a draw before any position"},
         {{"BAD.MF", "--to", "svg"}, 1, "plotconv: BAD.MF: at byte"},
         {{"NONE.MF", "--to", "svg"}, 1, "plotconv: NONE.MF: cannot open the file"},
+        {{".", "--to", "svg"}, 1, "plotconv: .: cannot read the file: Is a directory"},
         {{"PLOT.MF"}, 2, "plotconv: say what to make with --to"},
         {{"PLOT.MF", "--to", "jpg"}, 2, "plotconv: --to must be svg, pdf, png or dxf, not 'jpg'"},
         {{"PLOT.MF", "--to", "png", "--dpi", "many"}, 2, "plotconv: --dpi needs a number"},

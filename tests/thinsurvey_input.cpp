@@ -182,7 +182,10 @@ TEST(BadInput, IsRefusedWithNoOutput) {
     std::string values26 = "PATH";
     for (int i = 0; i < 26; ++i) values26 += " 1";
     const Case cases[] = {
-        {{}, {"@/nosuch.tif"}, 1, "@/nosuch.tif: cannot be opened"},
+        {{}, {"@/nosuch.tif"}, 1, "@/nosuch.tif: cannot open the file"},
+        {{}, {"@/."}, 1, "@/.: cannot read the file: Is a directory"},
+        {{{"p.xyz", rough}}, {"@/p.xyz", "--lines", "@/none.cmd"}, 1, "@/none.cmd: cannot open the file"},
+        {{{"p.xyz", rough}}, {"@/p.xyz", "--lines", "@/."}, 1, "@/.: cannot read the file: Is a directory"},
         {{{"p.xyz", rough}}, {"@/p.xyz", "-o", "@/no/such/dir/out.cmd"}, 1,
          "@/no/such/dir/out.cmd: cannot be written: there is no directory @/no/such/dir"},
         {{{"junk.bin", junk}}, {"@/junk.bin"}, 1, "@/junk.bin: neither a raster GDAL reads nor a point file"},

@@ -256,6 +256,8 @@ TEST_F(Tinconv, FaultsAreReportedAndLeaveNothingBehind) {
     const std::vector<tool_runner::Fault> faults = {
         {{"NOPE", "--to", "svg"}, 1, "tinconv: NOPE.HED: no such model header"},
         {{"HALF", "--to", "landxml"}, 1, "tinconv: HALF.TRI: cannot open the file that the header HALF.HED names"},
+        {{"none.xml", "--to", "cmd"}, 1, "tinconv: none.xml: cannot open the file"},
+        {{".", "--to", "cmd"}, 1, "tinconv: .: cannot read the file: Is a directory"},
         {{"broken.xml", "--to", "cmd"}, 1, "tinconv: broken.xml: not a well-formed XML document: "},
         {{"other.xml", "--to", "cmd"}, 1, "tinconv: other.xml: not a LandXML document"},
         {{"bad.xml", "--to", "cmd"}, 1, "tinconv: bad.xml: surface s: point 7 is not a northing"},

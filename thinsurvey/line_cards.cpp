@@ -9,6 +9,7 @@
 #include "suite/command_reader.hpp"
 #include "suite/text.hpp"
 #include "thinsurvey/input_error.hpp"
+#include "toolkit/input_files.hpp"
 
 namespace thinsurvey {
 
@@ -123,8 +124,7 @@ suite::Card card_of(const std::vector<double>& values) {
 }  // namespace
 
 LineSet read_lines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw file_error(path, "cannot be opened");
+    std::ifstream in = toolkit::open_input(path);
     LineSet set;
     // The boundary routines build the polygon in terrain's boundary record.
     model::reset_boundary();

@@ -9,6 +9,7 @@
 #include "model/model_files.hpp"
 #include "thinsurvey/input_error.hpp"
 #include "thinsurvey/survey_input.hpp"
+#include "toolkit/input_files.hpp"
 
 namespace thinsurvey {
 
@@ -156,8 +157,7 @@ bool is_point_file(const std::string& path) {
 }
 
 ReadCounts read_point_file(const std::string& path, const PointSink& sink) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw file_error(path, "cannot be opened");
+    std::ifstream in = toolkit::open_input(path);
     std::vector<char> buffer(1 << 20);
     in.rdbuf()->pubsetbuf(buffer.data(), std::streamsize(buffer.size()));
     ReadCounts counts;

@@ -24,6 +24,7 @@
 #include "thinsurvey/options.hpp"
 #include "thinsurvey/survey_input.hpp"
 #include "thinsurvey/thinning_job.hpp"
+#include "toolkit/input_files.hpp"
 #include "toolkit/output_files.hpp"
 
 namespace thinsurvey {
@@ -459,7 +460,7 @@ int run_thinsurvey(const std::vector<std::string>& args, std::ostream& out, std:
         if (!o.lines.empty()) lines = read_lines(o.lines);
         Source source;
         source.path = o.input;
-        if (!std::ifstream(o.input)) throw file_error(o.input, "cannot be opened");
+        toolkit::open_input(o.input);  // a missing input, or a directory, is found before the work
         source.points_file = is_point_file(o.input);
         if (!source.points_file) source.raster = std::make_unique<Raster>(o.input);
         if (lines.has_boundary) {

@@ -11,6 +11,7 @@
 
 #include "tin/geometry.hpp"
 #include "tinconv/convert.hpp"
+#include "toolkit/input_files.hpp"
 #include "toolkit/messages.hpp"
 #include "toolkit/output_files.hpp"
 
@@ -132,11 +133,9 @@ std::string landxml_document(const tin::TinModel& m, Units units, const std::str
 }
 
 Surface read_landxml(const std::string& file, const std::string& wanted) {
+    const std::string text = toolkit::read_text(file);
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(file.c_str());
-    if (parsed.status == pugi::status_file_not_found || parsed.status == pugi::status_io_error) {
-        throw toolkit::ToolError(toolkit::cannot_open(file));
-    }
+    const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
     if (!parsed) {
         throw toolkit::ToolError(file + ": not a well-formed XML document: " + parsed.description() +
                                  " at byte " + std::to_string(parsed.offset));

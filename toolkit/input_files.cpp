@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "toolkit/command_line.hpp"
@@ -10,12 +9,16 @@
 
 namespace toolkit {
 
-std::string read_text(const std::filesystem::path& path) {
+std::ifstream open_input(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ToolError(cannot_open(path));
-    // A directory opens, and reads as nothing.
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) throw ToolError(cannot_read(path, std::strerror(EISDIR)));
+    return in;
+}
+
+std::string read_text(const std::filesystem::path& path) {
+    std::ifstream in = open_input(path);
     std::ostringstream all;
     all << in.rdbuf();
     if (in.bad()) throw ToolError(cannot_read(path));
