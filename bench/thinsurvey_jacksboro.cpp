@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <numeric>
 #include <random>
 #include <sstream>
@@ -34,15 +35,19 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
 
     // The whole command, as a user runs it.
-    std::ostringstream summary, errors;
+    // Its summary is kept for the end of the report.
+    std::ostringstream summary;
+    std::streambuf* const terminal = std::cout.rdbuf(summary.rdbuf());
     auto start = std::chrono::steady_clock::now();
-    const int status = run_thinsurvey({grid, "--max-points", std::to_string(kept), "-o", (dir / "thin.cmd").string()},
-                                      summary, errors);
-    const double command_time = bench::seconds_since(start);
-    if (status != 0) {
-        std::fprintf(stderr, "%s", errors.str().c_str());
+    try {
+        run_thinsurvey({grid, "--max-points", std::to_string(kept), "-o", (dir / "thin.cmd").string()});
+    } catch (const std::exception& e) {
+        std::cout.rdbuf(terminal);
+        std::fprintf(stderr, "thinsurvey: %s\n", e.what());
         return 1;
     }
+    std::cout.rdbuf(terminal);
+    const double command_time = bench::seconds_since(start);
 
     // The thinning alone, on the cells read beforehand.
     std::vector<SurveyPoint> cells;

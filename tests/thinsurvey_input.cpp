@@ -311,7 +311,7 @@ TEST(CommandLine, HelpAndVersion) {
     EXPECT_EQ(thin({"--tolerance", "0", "--help"}).status, 0);
     const ToolRun version = thin({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "thinsurvey 1.0\n");
+    EXPECT_EQ(version.out, "thinsurvey (earthwork design suite) 1.0\n");
     const ToolRun nothing = thin({});
     EXPECT_EQ(nothing.status, 2);
     EXPECT_EQ(nothing.err, "thinsurvey: no input file\nTry 'thinsurvey --help' for more information.\n");

@@ -1,9 +1,3 @@
-#include <iostream>
-#include <string>
-#include <vector>
-
 #include "thinsurvey/program.hpp"
 
-int main(int argc, char** argv) {
-    return thinsurvey::run_thinsurvey(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
-}
+int main(int argc, char** argv) { return toolkit::run_tool(thinsurvey::INFO, argc, argv, thinsurvey::run_thinsurvey); }

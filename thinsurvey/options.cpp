@@ -33,8 +33,7 @@ int whole_number(const std::string& option, const std::string& text) {
 }  // namespace
 
 std::string help_text() {
-    return "Usage: thinsurvey INPUT -o OUTPUT.cmd [OPTION]...\n"
-           "Thins an elevation grid or a point cloud into a terrain command file: it keeps the points\n"
+    return "Thins an elevation grid or a point cloud into a terrain command file: it keeps the points\n"
            "that matter most, as many as a model can hold, and says how far the model is from the data.\n"
            "\n"
            "INPUT is a raster GDAL reads (GeoTIFF, ESRI ASCII grid and the rest; band 1, with its\n"
@@ -67,12 +66,8 @@ std::string help_text() {
 Options parse_options(const std::vector<std::string>& args) {
     const toolkit::CommandLine line(args, {{"output", 'o', true},     {"lines", 0, true},   {"report", 0, true},
                                            {"tolerance", 0, true},    {"max-points", 0, true},
-                                           {"tile", 0, true},         {"overlap", 0, true}, {"jobs", 0, true},
-                                           {"help", 'h', false},      {"version", 0, false}});
+                                           {"tile", 0, true},         {"overlap", 0, true}, {"jobs", 0, true}});
     Options o;
-    o.help = line.has("help");
-    o.version = line.has("version");
-    if (o.help || o.version) return o;
     const std::vector<std::string>& files = line.positional();
     if (files.empty()) throw UsageError("no input file");
     if (files.size() > 1) throw UsageError("more than one input file: " + files[0] + " and " + files[1]);

@@ -1,5 +1,6 @@
 #pragma once
-// The command line: thinsurvey INPUT -o OUTPUT.cmd [options].
+// The command line: thinsurvey INPUT -o OUTPUT.cmd [options]; --help and --version are
+// answered by toolkit::run_tool.
 #include <string>
 #include <vector>
 
@@ -8,7 +9,8 @@
 
 namespace thinsurvey {
 
-inline constexpr const char* version_text = "thinsurvey 1.0";
+// The maker named in the command files, the tile list and the summary.
+inline const std::string version_text = std::string("thinsurvey ") + toolkit::SUITE_VERSION;
 
 using toolkit::UsageError;
 
@@ -23,11 +25,10 @@ struct Options {
     double tile = 0;         // --tile SIZE; 0: one model
     double overlap = -1;     // --overlap W; -1: a twentieth of the tile size
     int jobs = 0;            // --jobs N; 0: one per core
-    bool help = false;
-    bool version = false;
 };
 
 Options parse_options(const std::vector<std::string>& args);
+// --help after its usage line.
 std::string help_text();
 
 }  // namespace thinsurvey

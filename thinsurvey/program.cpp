@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -430,19 +431,13 @@ void tiled(const Options& o, const Source& source, const LineSet& lines, std::os
 
 }  // namespace
 
-int run_thinsurvey(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+const toolkit::ToolInfo INFO = {"thinsurvey", "thinsurvey INPUT -o OUTPUT.cmd [OPTION]...", help_text()};
+
+void run_thinsurvey(const std::vector<std::string>& args) {
     const auto start = std::chrono::steady_clock::now();
-    Options o;
+    std::ostream& out = std::cout;
+    const Options o = parse_options(args);
     try {
-        o = parse_options(args);
-        if (o.help) {
-            out << help_text();
-            return 0;
-        }
-        if (o.version) {
-            out << version_text << "\n";
-            return 0;
-        }
         if (!o.report.empty()) {
             const auto where = [](const std::string& path) {
                 std::error_code ec;
@@ -475,16 +470,8 @@ int run_thinsurvey(const std::vector<std::string>& args, std::ostream& out, std:
         } else {
             one_model(o, source, lines, out, start);
         }
-        return 0;
-    } catch (const UsageError& e) {
-        err << "thinsurvey: " << e.what() << "\nTry 'thinsurvey --help' for more information.\n";
-        return 2;
-    } catch (const toolkit::ToolError& e) {
-        err << "thinsurvey: " << e.what() << "\n";
-        return 1;
     } catch (const std::bad_alloc&) {
-        err << "thinsurvey: " << o.input << ": out of memory (cut the survey into tiles with --tile)\n";
-        return 1;
+        throw file_error(o.input, "out of memory (cut the survey into tiles with --tile)");
     }
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 // The whole run of thinsurvey: the command line, reading, thinning (one model or tiles in
 // parallel), the command files and the summary.
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "toolkit/command_line.hpp"
+
 namespace thinsurvey {
 
-// Returns the exit status: 0 done, 1 bad input (nothing written), 2 a wrong command line.
-int run_thinsurvey(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+extern const toolkit::ToolInfo INFO;
+
+// The run under toolkit::run_tool: the summary on standard output; a bad input is a ToolError
+// (nothing written), a wrong command line a UsageError.
+void run_thinsurvey(const std::vector<std::string>& args);
 
 }  // namespace thinsurvey

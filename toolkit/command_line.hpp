@@ -53,7 +53,7 @@ private:
 struct ToolInfo {
     const char* name;     // "plotconv"
     const char* summary;  // one line for --version's neighbour, --help's first line
-    const char* help;     // the rest of --help
+    std::string help;     // the rest of --help
 };
 
 // Runs a tool's body: --help and --version (anywhere before "--") are answered on standard

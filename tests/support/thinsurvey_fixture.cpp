@@ -6,7 +6,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "thinsurvey/program.hpp"
 
 namespace thinsurvey_fixture {
 
@@ -35,12 +34,8 @@ double rough(double x, double y) {
 }
 
 ToolRun thin(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    ToolRun r;
-    r.status = thinsurvey::run_thinsurvey(args, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
+    const testing_support::TempDir scratch;  // the streams are caught there, away from the test's files
+    return testing_support::run_tool("thinsurvey", scratch.path(), args);
 }
 
 std::vector<Point> Commands::all() const {

@@ -19,10 +19,8 @@ void write_ascii_grid(const std::filesystem::path& path, int columns, int rows, 
 // Reproducible rough ground: 100 plus up to 10 units of noise, so that no point is redundant.
 double rough(double x, double y);
 
-struct ToolRun {
-    int status = -1;
-    std::string out, err;
-};
+// A run of the thinsurvey program (whose paths are absolute) and what it wrote.
+using ToolRun = testing_support::ToolResult;
 ToolRun thin(const std::vector<std::string>& args);
 
 struct Point {
