@@ -48,16 +48,6 @@ namespace {
 
 using toolkit::UsageError;
 
-double positive(const toolkit::CommandLine& line, const std::string& name) {
-    const std::string text = line.value(name);
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !std::isfinite(v) || !(v > 0)) {
-        throw UsageError("--" + name + ": expected a positive number, got \"" + text + "\"");
-    }
-    return v;
-}
-
 // The outputs of a run, files put in place together once every one is complete; "-" is
 // standard output, written last.
 class Outputs {
@@ -110,8 +100,9 @@ Options parse_arguments(const std::vector<std::string>& args) {
     o.profile = optional("profile");
     o.csv = optional("csv");
     o.chart = optional("chart");
-    if (line.has("interval")) o.interval = positive(line, "interval");
-    if (line.has("snap")) o.snap = positive(line, "snap");
+    if (line.has("interval")) o.interval = line.positive("interval", 0);
+    // TERRAIN drops points closer than 1 to each other.
+    o.snap = line.within("snap", 1, HUGE_VAL, o.snap);
     const std::vector<std::string>& files = line.positional();
     if (files.size() > 1) throw UsageError(files[1] + ": only one alignment file may be given");
     if (!files.empty()) o.alignment = files[0];
@@ -124,7 +115,6 @@ Options parse_arguments(const std::vector<std::string>& args) {
         }
         if (o.csv || o.chart) throw UsageError("--csv and --chart belong to --profile");
     }
-    if (o.snap < 1) throw UsageError("--snap: TERRAIN drops points closer than 1 to each other, so the snap distance is at least 1");
     if (o.chart) {
         chart_format(*o.chart);
         if (o.csv == o.chart) throw UsageError("--csv and --chart name the same file");

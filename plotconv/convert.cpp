@@ -74,8 +74,7 @@ void run(const std::vector<std::string>& arguments) {
                                                  : "--to must be svg, pdf, png or dxf, not '" + format + "'");
     }
     const double k = points_per_unit(line.value("unit", "in"));
-    const double dpi = line.number("dpi", 100);
-    if (!(dpi >= 10 && dpi <= 2400)) throw toolkit::UsageError("--dpi must lie between 10 and 2400");
+    const double dpi = line.within("dpi", render::lowest_dpi, render::highest_dpi, 100);
 
     const std::filesystem::path input = line.positional()[0];
     const std::string bytes = toolkit::read_text(input);

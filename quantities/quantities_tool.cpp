@@ -85,12 +85,6 @@ render::Format chart_format(const std::string& path) {
 
 void warn(const std::string& text) { toolkit::warning(INFO.name, text); }
 
-double positive(const toolkit::CommandLine& line, const std::string& name, double fallback) {
-    const double v = line.number(name, fallback);
-    if (!(v > 0)) throw toolkit::UsageError("--" + name + " must be greater than 0");
-    return v;
-}
-
 tin::TinModel model(const std::string& name) {
     try {
         return tin::read_model(name);
@@ -213,9 +207,9 @@ Options parse(const std::vector<std::string>& arguments) {
         throw toolkit::UsageError("--method must be end-area or prismoidal, not '" + method + "'");
     }
     o.settings.prismoidal = method == "prismoidal";
-    o.settings.fill_factor = positive(line, "fill-factor", 1);
+    o.settings.fill_factor = line.positive("fill-factor", 1);
     o.settings.join = line.has("join");
-    if (line.has("free-haul")) o.free_haul = positive(line, "free-haul", 1);
+    if (line.has("free-haul")) o.free_haul = line.positive("free-haul", 1);
     if (line.has("from")) o.from = station_argument("--from", line.value("from"));
     if (line.has("to")) o.to = station_argument("--to", line.value("to"));
     if (o.from && o.to && *o.to < *o.from) throw toolkit::UsageError("--to lies before --from");

@@ -13,6 +13,9 @@ namespace render {
 
 enum class Format { svg, pdf, png };
 
+// The resolutions of a PNG the tools accept.
+inline constexpr double lowest_dpi = 10, highest_dpi = 2400;
+
 // The format named "svg", "pdf" or "png"; false when the name is none of them.
 bool format_named(std::string_view name, Format& format);
 const char* extension(Format format);  // ".svg", ".pdf", ".png"
@@ -67,7 +70,8 @@ struct Rect {
 
 class Canvas {
 public:
-    // `dots_per_inch` is the resolution of a PNG; the vector formats ignore it.
+    // `dots_per_inch` is the resolution of a PNG (the tools take lowest_dpi to highest_dpi); the
+    // vector formats ignore it.
     explicit Canvas(Format format, double dots_per_inch = 96);
     ~Canvas();
     Canvas(const Canvas&) = delete;

@@ -202,7 +202,7 @@ TEST_F(Plotconv, FaultsAreReportedAndLeaveNothingBehind) {
         {{".", "--to", "svg"}, 1, "plotconv: .: cannot read the file: Is a directory"},
         {{"PLOT.MF"}, 2, "plotconv: say what to make with --to"},
         {{"PLOT.MF", "--to", "jpg"}, 2, "plotconv: --to must be svg, pdf, png or dxf, not 'jpg'"},
-        {{"PLOT.MF", "--to", "png", "--dpi", "many"}, 2, "plotconv: --dpi needs a number"},
+        {{"PLOT.MF", "--to", "png", "--dpi", "many"}, 2, "plotconv: --dpi needs a number from 10 to 2400, not 'many'"},
         {{"PLOT.MF", "--to", "svg", "--unit", "ft"}, 2, "plotconv: --unit must be in, cm or mm"},
         {{"PLOT.MF", "BAD.MF", "--to", "svg"}, 2, "plotconv: give one plot file"},
         {{"PLOT.MF", "--to", "svg", "-o", "no/such/dir/x"}, 1, "plotconv: no/such/dir/x-1.svg: cannot create"},

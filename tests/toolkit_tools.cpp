@@ -2,6 +2,7 @@
 // and run_tool's answers, messages and exit statuses.
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <sstream>
@@ -214,6 +215,55 @@ Captured run(const std::vector<std::string>& arguments,
     c.out = out.str();
     c.err = err.str();
     return c;
+}
+
+// Number options: the value, the fallback when absent, and one wording for every fault.
+TEST(CommandLine, NumberOptionsAndTheirFaults) {
+    struct Case {
+        std::string value;
+        std::function<double(const toolkit::CommandLine&)> read;
+        double expected;     // when `fault` is empty
+        std::string fault;
+    };
+    const auto number = [](const toolkit::CommandLine& l) { return l.number("n", 7); };
+    const auto positive = [](const toolkit::CommandLine& l) { return l.positive("n", 7); };
+    const auto dpi = [](const toolkit::CommandLine& l) { return l.within("n", 10, 2400, 7); };
+    const auto at_least = [](const toolkit::CommandLine& l) { return l.within("n", 0, HUGE_VAL, 7); };
+    const auto count = [](const toolkit::CommandLine& l) { return double(l.count("n", 1, 16386, 7)); };
+    const Case cases[] = {
+        {"-2.5e1", number, -25, ""},
+        {"x", number, 0, "--n needs a number, not 'x'"},
+        {"inf", number, 0, "--n needs a number, not 'inf'"},
+        {"", number, 0, "--n needs a number, not ''"},
+        {"0.25", positive, 0.25, ""},
+        {"0", positive, 0, "--n needs a number greater than 0, not '0'"},
+        {"nan", positive, 0, "--n needs a number greater than 0, not 'nan'"},
+        {"2400", dpi, 2400, ""},
+        {"9.5", dpi, 0, "--n needs a number from 10 to 2400, not '9.5'"},
+        {"0", at_least, 0, ""},
+        {"-1", at_least, 0, "--n needs a number of at least 0, not '-1'"},
+        {"16386", count, 16386, ""},
+        {"16387", count, 0, "--n needs a whole number from 1 to 16386, not '16387'"},
+        {"1.5", count, 0, "--n needs a whole number from 1 to 16386, not '1.5'"},
+        {"99999999999999999999", count, 0, "--n needs a whole number from 1 to 16386, not '99999999999999999999'"},
+    };
+    for (const Case& c : cases) {
+        const toolkit::CommandLine given({"--n=" + c.value}, {{"n", 0, true}});
+        if (c.fault.empty()) {
+            EXPECT_EQ(c.read(given), c.expected) << c.value;
+            continue;
+        }
+        try {
+            c.read(given);
+            ADD_FAILURE() << c.value << " taken";
+        } catch (const toolkit::UsageError& e) {
+            EXPECT_EQ(std::string(e.what()), c.fault);
+        }
+    }
+    const toolkit::CommandLine absent({}, {{"n", 0, true}});
+    EXPECT_EQ(number(absent), 7);
+    EXPECT_EQ(positive(absent), 7);
+    EXPECT_EQ(count(absent), 7);
 }
 
 TEST(RunTool, AnswersReportsAndExitStatuses) {

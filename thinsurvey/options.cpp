@@ -1,36 +1,12 @@
 #include "thinsurvey/options.hpp"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 
 #include "thinsurvey/thinning_job.hpp"
 
 namespace thinsurvey {
-
-namespace {
-
-double number(const std::string& option, const std::string& text) {
-    double v = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) {
-        throw UsageError(option + ": '" + text + "' is not a number");
-    }
-    return v;
-}
-
-int whole_number(const std::string& option, const std::string& text) {
-    long long v = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        throw UsageError(option + ": '" + text + "' is not a whole number");
-    }
-    if (v < 1 || v > 1000000000) throw UsageError(option + ": " + text + " is not a positive count");
-    return int(v);
-}
-
-}  // namespace
 
 std::string help_text() {
     return "Thins an elevation grid or a point cloud into a terrain command file: it keeps the points\n"
@@ -74,28 +50,12 @@ Options parse_options(const std::vector<std::string>& args) {
     o.input = files[0];
     o.output = line.value("output");
     o.lines = line.value("lines");
-    if (line.has("tolerance")) {
-        const std::string text = line.value("tolerance");
-        o.tolerance = number("--tolerance", text);
-        if (!(o.tolerance > 0)) throw UsageError("--tolerance must be greater than 0, not " + text);
-    }
-    if (line.has("max-points")) {
-        const std::string text = line.value("max-points");
-        o.max_points = whole_number("--max-points", text);
-        if (o.max_points > model_capacity) {
-            throw UsageError("--max-points " + text + " is more than a model can hold (" +
-                             std::to_string(model_capacity) + " points)");
-        }
-    }
-    if (line.has("tile")) {
-        o.tile = number("--tile", line.value("tile"));
-        if (!(o.tile > 0)) throw UsageError("--tile must be greater than 0");
-    }
-    if (line.has("overlap")) {
-        o.overlap = number("--overlap", line.value("overlap"));
-        if (!(o.overlap >= 0)) throw UsageError("--overlap must not be negative");
-    }
-    if (line.has("jobs")) o.jobs = whole_number("--jobs", line.value("jobs"));
+    o.tolerance = line.positive("tolerance", o.tolerance);
+    // At most what a model can hold.
+    o.max_points = int(line.count("max-points", 1, model_capacity, o.max_points));
+    o.tile = line.positive("tile", o.tile);
+    o.overlap = line.within("overlap", 0, HUGE_VAL, o.overlap);
+    o.jobs = int(line.count("jobs", 1, 1000000000, o.jobs));  // no more threads than tiles are started
     if (line.has("report")) {
         o.report = line.value("report");
         std::string ext = std::filesystem::path(o.report).extension().string();

@@ -72,16 +72,10 @@ void run(const std::vector<std::string>& arguments) {
     }
     const std::string input = line.positional()[0];
     PictureOptions options;
-    if (line.has("contours")) {
-        options.interval = line.number("contours", 0);
-        if (!(*options.interval > 0)) throw toolkit::UsageError("--contours needs a positive interval");
-    }
+    if (line.has("contours")) options.interval = line.positive("contours", 0);
     options.labels = line.has("labels");
     if (options.labels && !options.interval) throw toolkit::UsageError("--labels needs --contours");
-    options.dots_per_inch = line.number("dpi", 96);
-    if (!(options.dots_per_inch >= 10 && options.dots_per_inch <= 2400)) {
-        throw toolkit::UsageError("--dpi must lie between 10 and 2400");
-    }
+    options.dots_per_inch = line.within("dpi", render::lowest_dpi, render::highest_dpi, 96);
     const std::string units = line.value("units", "metric");
     if (units != "metric" && units != "imperial") {
         throw toolkit::UsageError("--units must be metric or imperial, not '" + units + "'");

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <optional>
+#include <type_traits>
 #include <exception>
 #include <iostream>
 
@@ -58,16 +61,64 @@ std::string CommandLine::value(const std::string& name, const std::string& fallb
     return it == values_.end() ? fallback : it->second;
 }
 
-double CommandLine::number(const std::string& name, double fallback) const {
-    const auto it = values_.find(name);
-    if (it == values_.end()) return fallback;
-    const std::string& s = it->second;
-    double v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) {
-        throw UsageError("--" + name + " needs a number, not '" + s + "'");
+namespace {
+
+// The shortest text of a range's end: 10, 0.5, 1e+09.
+std::string bound_text(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", v);
+    return text;
+}
+
+// The value of `text` in full, if it is one.
+template <typename T>
+std::optional<T> parsed(const std::string& text) {
+    T v{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(v)) return std::nullopt;
     }
     return v;
+}
+
+}  // namespace
+
+double CommandLine::number(const std::string& name, double fallback) const {
+    return within(name, -HUGE_VAL, HUGE_VAL, fallback);
+}
+
+double CommandLine::positive(const std::string& name, double fallback) const {
+    const auto it = values_.find(name);
+    if (it == values_.end()) return fallback;
+    const std::optional<double> v = parsed<double>(it->second);
+    if (!v || !(*v > 0)) throw UsageError("--" + name + " needs a number greater than 0, not '" + it->second + "'");
+    return *v;
+}
+
+double CommandLine::within(const std::string& name, double low, double high, double fallback) const {
+    const auto it = values_.find(name);
+    if (it == values_.end()) return fallback;
+    const std::optional<double> v = parsed<double>(it->second);
+    if (!v || *v < low || *v > high) {
+        std::string range;
+        if (std::isfinite(low) && std::isfinite(high)) range = " from " + bound_text(low) + " to " + bound_text(high);
+        else if (std::isfinite(low)) range = " of at least " + bound_text(low);
+        else if (std::isfinite(high)) range = " of at most " + bound_text(high);
+        throw UsageError("--" + name + " needs a number" + range + ", not '" + it->second + "'");
+    }
+    return *v;
+}
+
+long long CommandLine::count(const std::string& name, long long low, long long high, long long fallback) const {
+    const auto it = values_.find(name);
+    if (it == values_.end()) return fallback;
+    const std::optional<long long> v = parsed<long long>(it->second);
+    if (!v || *v < low || *v > high) {
+        throw UsageError("--" + name + " needs a whole number from " + std::to_string(low) + " to " +
+                         std::to_string(high) + ", not '" + it->second + "'");
+    }
+    return *v;
 }
 
 namespace {

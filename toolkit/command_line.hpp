@@ -41,8 +41,15 @@ public:
     bool has(const std::string& name) const { return values_.count(name) != 0; }
     // The option's value, or `fallback` when it was not given.
     std::string value(const std::string& name, const std::string& fallback = "") const;
-    // A number option: a UsageError when the value is not a finite number.
+    // Number options, or `fallback` when not given. A value that is not a finite number, or lies
+    // outside the range, is a UsageError worded alike for every option and every fault:
+    // "--NAME needs a number, not 'X'" (number), "... a number greater than 0 ..." (positive),
+    // "... a number from LOW to HIGH ..." or "... of at least LOW ..." when HIGH is infinite
+    // (within), "... a whole number from LOW to HIGH ..." (count).
     double number(const std::string& name, double fallback) const;
+    double positive(const std::string& name, double fallback) const;
+    double within(const std::string& name, double low, double high, double fallback) const;
+    long long count(const std::string& name, long long low, long long high, long long fallback) const;
     const std::vector<std::string>& positional() const { return positional_; }
 
 private:
