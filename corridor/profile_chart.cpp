@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "toolkit/command_line.hpp"
+#include "toolkit/messages.hpp"
 
 namespace corridor {
 
@@ -23,13 +24,9 @@ const render::Colour GROUND_BROWN{0.55, 0.33, 0.14};
 }  // namespace
 
 render::Format chart_format(const std::string& path) {
-    std::string ext = std::filesystem::path(path).extension().string();
-    for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    render::Format format = render::Format::svg;
-    if (ext.size() < 2 || !render::format_named(std::string_view(ext).substr(1), format)) {
-        throw toolkit::UsageError("--chart: " + path + ": the picture's name must end in .svg, .pdf or .png");
-    }
-    return format;
+    const std::optional<render::Format> format = render::format_of_file(path);
+    if (!format) throw toolkit::UsageError(toolkit::not_a_picture_name("chart", path));
+    return *format;
 }
 
 render::Chart profile_chart(const std::vector<ProfilePoint>& profile, const GradeLine* grade,

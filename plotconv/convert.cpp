@@ -69,7 +69,8 @@ void run(const std::vector<std::string>& arguments) {
                                                 {"unit", 0, true}, {"dpi", 0, true}});
     if (line.positional().size() != 1) throw toolkit::UsageError("give one plot file");
     const std::string format = line.value("to");
-    if (format != "svg" && format != "pdf" && format != "png" && format != "dxf") {
+    const std::optional<render::Format> picture = render::format_named(format);  // else dxf
+    if (!picture && format != "dxf") {
         throw toolkit::UsageError(format.empty() ? "say what to make with --to svg, pdf, png or dxf"
                                                  : "--to must be svg, pdf, png or dxf, not '" + format + "'");
     }
@@ -93,10 +94,10 @@ void run(const std::vector<std::string>& arguments) {
 
     toolkit::OutputFiles out;
     try {
-        if (format == "dxf") {
+        if (!picture) {
             out.add(base.string() + ext, dxf_file(plot, title));
         } else {
-            const std::vector<std::string> files = picture_files(plot, format, title, k, dpi);
+            const std::vector<std::string> files = picture_files(plot, *picture, title, k, dpi);
             if (files.size() == 1) {
                 out.add(base.string() + ext, files[0]);
             } else {

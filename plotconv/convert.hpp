@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "plotfile/plot_sheets.hpp"
+#include "render/canvas.hpp"
 #include "toolkit/command_line.hpp"
 
 namespace plotconv {
@@ -24,7 +25,7 @@ struct PageSize {
 PageSize page_size(const plotfile::Plot& plot);
 
 // The picture file of every sheet (svg, png: one each) or of all (pdf).
-std::vector<std::string> picture_files(const plotfile::Plot& plot, const std::string& format,
+std::vector<std::string> picture_files(const plotfile::Plot& plot, render::Format format,
                                        const std::string& title, double points_per_unit,
                                        double dots_per_inch);
 std::string dxf_file(const plotfile::Plot& plot, const std::string& title);

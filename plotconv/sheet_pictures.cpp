@@ -92,10 +92,8 @@ void describe_sheet(render::Canvas& canvas, const plotfile::Sheet& sheet) {
 
 }  // namespace
 
-std::vector<std::string> picture_files(const plotfile::Plot& plot, const std::string& format_name,
+std::vector<std::string> picture_files(const plotfile::Plot& plot, render::Format format,
                                        const std::string& title, double k, double dots_per_inch) {
-    render::Format format{};
-    render::format_named(format_name, format);
     const PageSize page = page_size(plot);
     std::vector<std::string> files;
     if (format == render::Format::pdf) {

@@ -69,20 +69,6 @@ bool same_file(const std::string& a, const std::string& b) {
     return ca == cb;
 }
 
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-render::Format chart_format(const std::string& path) {
-    render::Format f;
-    const std::string ext = lower(std::filesystem::path(path).extension().string());
-    if (ext.size() < 2 || !render::format_named(ext.substr(1), f)) {
-        throw toolkit::UsageError("--chart makes a .svg, .pdf or .png file, not '" + path + "'");
-    }
-    return f;
-}
-
 void warn(const std::string& text) { toolkit::warning(INFO.name, text); }
 
 tin::TinModel model(const std::string& name) {
@@ -221,7 +207,10 @@ Options parse(const std::vector<std::string>& arguments) {
     o.report = line.value("output");
     o.csv = line.value("csv");
     o.chart = line.value("chart");
-    if (!o.chart.empty()) o.chart_format = chart_format(o.chart);
+    if (!o.chart.empty()) {
+        o.chart_format = render::format_of_file(o.chart);
+        if (!o.chart_format) throw toolkit::UsageError(toolkit::not_a_picture_name("chart", o.chart));
+    }
     check_files(o);
     return o;
 }

@@ -6,6 +6,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -89,12 +90,18 @@ void release_caches() {
 
 }  // namespace
 
-bool format_named(std::string_view name, Format& format) {
-    if (name == "svg") format = Format::svg;
-    else if (name == "pdf") format = Format::pdf;
-    else if (name == "png") format = Format::png;
-    else return false;
-    return true;
+std::optional<Format> format_named(std::string_view name) {
+    if (name == "svg") return Format::svg;
+    if (name == "pdf") return Format::pdf;
+    if (name == "png") return Format::png;
+    return std::nullopt;
+}
+
+std::optional<Format> format_of_file(const std::filesystem::path& path) {
+    std::string ext = path.extension().string();
+    if (ext.size() < 2) return std::nullopt;
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return format_named(std::string_view(ext).substr(1));
 }
 
 const char* extension(Format format) {

@@ -3,7 +3,9 @@
 // Page coordinates are points (1/72 inch) from the page's lower left corner, y upward; angles
 // are degrees counter-clockwise. Texts are set in real fonts (DejaVu). The file is made in
 // memory: finish() returns its bytes, so the caller decides where and how it is written.
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -16,8 +18,10 @@ enum class Format { svg, pdf, png };
 // The resolutions of a PNG the tools accept.
 inline constexpr double lowest_dpi = 10, highest_dpi = 2400;
 
-// The format named "svg", "pdf" or "png"; false when the name is none of them.
-bool format_named(std::string_view name, Format& format);
+// The format named "svg", "pdf" or "png"; nothing when the name is none of them.
+std::optional<Format> format_named(std::string_view name);
+// The format a picture file's name asks for by its extension (.svg, .pdf or .png, in any case).
+std::optional<Format> format_of_file(const std::filesystem::path& path);
 const char* extension(Format format);  // ".svg", ".pdf", ".png"
 
 struct Error : std::runtime_error {

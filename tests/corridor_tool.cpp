@@ -56,7 +56,7 @@ TEST_F(Tool, HelpVersionAndUsageFaults) {
         {{"road.tlm", "--interval=-5", "--grade", "g", "--template", "t", "-o", "x"},
          "--interval needs a number greater than 0, not '-5'"},
         {{"road.tlm", "--snap", "0.5", "--grade", "g", "--template", "t", "-o", "x"}, "--snap needs a number of at least 1, not '0.5'"},
-        {{"road.tlm", "--profile", "M", "--chart", "p.gif"}, "--chart: p.gif: the picture's name must end in .svg, .pdf or .png"},
+        {{"road.tlm", "--profile", "M", "--chart", "p.gif"}, "--chart p.gif: a picture's name must end in .svg, .pdf or .png"},
         {{"road.tlm", "--grade", "g", "--template", "t", "-o", "x", "--chart", "p.svg"}, "--csv and --chart belong to --profile"},
         {{"road.tlm", "--profile", "M", "--csv", "p.svg", "--chart", "p.svg"}, "--csv and --chart name the same file"},
         {{"a.tlm", "b.tlm"}, "b.tlm: only one alignment file may be given"},

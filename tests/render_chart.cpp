@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <regex>
 
 #include "render/chart.hpp"
@@ -35,6 +36,22 @@ TEST(Render, TicksAtOneTwoFiveSteps) {
     EXPECT_EQ(render::tick_label(-1e-12, 0.5), "0.0");
     EXPECT_EQ(render::tick_label(1500, 500), "1500");
     EXPECT_EQ(render::tick_label(2.25, 0.05), "2.25");
+}
+
+TEST(Render, PictureFormatOfAFileName) {
+    using render::Format;
+    struct Case {
+        const char* name;
+        std::optional<Format> format;
+    };
+    const Case cases[] = {
+        {"a.svg", Format::svg}, {"dir.x/A.PDF", Format::pdf}, {"a.b.Png", Format::png},
+        {"a.gif", std::nullopt}, {"svg", std::nullopt},      {"a.", std::nullopt},
+        {".svg", std::nullopt},  {"a.svgz", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(render::format_of_file(c.name), c.format) << c.name;
+    EXPECT_EQ(render::format_named("pdf"), Format::pdf);
+    EXPECT_EQ(render::format_named("PDF"), std::nullopt);
 }
 
 render::Chart sample_chart() {

@@ -235,8 +235,8 @@ TEST(BadInput, IsRefusedWithNoOutput) {
          {"@/p.xyz", "--lines", "@/l.cmd"}, 1, "@/p.xyz: no data point lies inside the boundary"},
         // Names of the picture, and outputs that would replace what the run reads.
         {{{"p.xyz", rough}}, {"@/p.xyz", "--report", "@/error.jpg"}, 2,
-         "--report @/error.jpg: the name must end in .svg, .pdf or .png"},
-        {{{"p.xyz", rough}}, {"@/p.xyz", "--report", "@/svg"}, 2, "--report @/svg: the name must end in .svg, .pdf or .png"},
+         "--report @/error.jpg: a picture's name must end in .svg, .pdf or .png"},
+        {{{"p.xyz", rough}}, {"@/p.xyz", "--report", "@/svg"}, 2, "--report @/svg: a picture's name must end in .svg, .pdf or .png"},
         {{{"p.xyz", rough}}, {"@/p.xyz", "--report", "@/no/such/error.svg"}, 1,
          "@/no/such/error.svg: cannot be written: there is no directory @/no/such"},
         {{{"p.xyz", rough}}, {"@/p.xyz", "--report", "@/p.xyz/error.svg"}, 1,

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "thinsurvey/thinning_job.hpp"
+#include "toolkit/messages.hpp"
 
 namespace thinsurvey {
 
@@ -58,11 +59,9 @@ Options parse_options(const std::vector<std::string>& args) {
     o.jobs = int(line.count("jobs", 1, 1000000000, o.jobs));  // no more threads than tiles are started
     if (line.has("report")) {
         o.report = line.value("report");
-        std::string ext = std::filesystem::path(o.report).extension().string();
-        for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
-        if (ext.size() < 2 || !render::format_named(ext.substr(1), o.report_format)) {
-            throw UsageError("--report " + o.report + ": the name must end in .svg, .pdf or .png");
-        }
+        const std::optional<render::Format> format = render::format_of_file(o.report);
+        if (!format) throw UsageError(toolkit::not_a_picture_name("report", o.report));
+        o.report_format = *format;
     }
     if (o.output.empty()) throw UsageError("no output file: give -o OUTPUT.cmd");
     if (o.overlap >= 0 && o.tile == 0) throw UsageError("--overlap needs --tile");

@@ -38,9 +38,7 @@ const char* extension_for(const std::string& format) {
     if (format == "landxml") return ".xml";
     if (format == "cmd") return ".cmd";
     if (format == "dxf") return ".dxf";
-    if (format == "svg") return ".svg";
-    if (format == "pdf") return ".pdf";
-    if (format == "png") return ".png";
+    if (const std::optional<render::Format> picture = render::format_named(format)) return render::extension(*picture);
     return nullptr;
 }
 
@@ -70,6 +68,7 @@ void run(const std::vector<std::string>& arguments) {
                                       ? "say what to make with --to svg, pdf, png, landxml, dxf or cmd"
                                       : "--to must be svg, pdf, png, landxml, dxf or cmd, not '" + format + "'");
     }
+    const std::optional<render::Format> picture = render::format_named(format);
     const std::string input = line.positional()[0];
     PictureOptions options;
     if (line.has("contours")) options.interval = line.positive("contours", 0);
@@ -114,7 +113,7 @@ void run(const std::vector<std::string>& arguments) {
             } else if (format == "dxf") {
                 contents = model_dxf(m, options);
             } else {
-                contents = model_picture(m, format, options);
+                contents = model_picture(m, *picture, options);
             }
         } catch (const tin::ModelError& e) {
             throw toolkit::UsageError(e.what());

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "render/canvas.hpp"
 #include "tin/contours.hpp"
 #include "tin/tin_model.hpp"
 #include "toolkit/command_line.hpp"
@@ -20,7 +21,7 @@ struct PictureOptions {
     bool labels = false;             // elevations on the index contours
     double dots_per_inch = 96;
 };
-std::string model_picture(const tin::TinModel& m, const std::string& format, const PictureOptions& options);
+std::string model_picture(const tin::TinModel& m, render::Format format, const PictureOptions& options);
 
 // The decimals an elevation label needs for the interval (at most 3).
 int label_decimals(double interval);

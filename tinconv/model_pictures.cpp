@@ -38,10 +38,7 @@ int label_decimals(double interval) {
     return d;
 }
 
-std::string model_picture(const tin::TinModel& m, const std::string& format_name,
-                          const PictureOptions& options) {
-    render::Format format{};
-    render::format_named(format_name, format);
+std::string model_picture(const tin::TinModel& m, render::Format format, const PictureOptions& options) {
     std::vector<tin::ContourLine> contours;
     if (options.interval) contours = tin::contour_lines(m, *options.interval);
 

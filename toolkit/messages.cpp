@@ -37,6 +37,10 @@ std::string cannot_write(const std::filesystem::path& file, std::string_view why
     return fault(file, "cannot write the file", why);
 }
 
+std::string not_a_picture_name(std::string_view option, const std::filesystem::path& file) {
+    return "--" + std::string(option) + " " + file.string() + ": a picture's name must end in .svg, .pdf or .png";
+}
+
 std::string without_error_mark(std::string text) {
     const std::string_view mark = "***ERROR*** ";
     if (text.rfind(mark, 0) == 0) text.erase(0, mark.size());

@@ -18,6 +18,9 @@ std::string cannot_open(const std::filesystem::path& file);
 std::string cannot_read(const std::filesystem::path& file, std::string_view why = {});
 std::string cannot_write(const std::filesystem::path& file, std::string_view why = {});
 
+// "--OPTION FILE: a picture's name must end in .svg, .pdf or .png".
+std::string not_a_picture_name(std::string_view option, const std::filesystem::path& file);
+
 // A message of the suite's file layer or reader without its "***ERROR*** " mark.
 std::string without_error_mark(std::string text);
 
