@@ -12,12 +12,14 @@
 #include "model/boundary.hpp"
 #include "model/boundary_inside.hpp"
 #include "model/model_files.hpp"
+#include "ptconv/command_lines.hpp"
 
 namespace corridor {
 
 namespace {
 
-constexpr int card_columns = 80;
+// The coordinates of the cards, to a millimetre.
+constexpr int decimals = 3;
 constexpr int triples_per_card = 2;
 // TERRAIN drops a point within one unit of the centre or of its neighbour in sorted order.
 constexpr double terrain_drop = 1.0;
@@ -151,30 +153,15 @@ std::vector<std::pair<double, double>> make_boundary(const AlignmentRun& run, co
     return {};
 }
 
-// A note as comment cards of at most 80 columns, broken between words (and within a word
-// too long for a card): TERRAIN cuts a longer card with a warning.
+// A note as comment cards: TERRAIN cuts a card longer than 80 columns with a warning.
 std::string comment_lines(const std::string& note) {
-    const std::size_t room = card_columns - 2;
-    std::string out, line;
-    std::istringstream words(note);
-    for (std::string word; words >> word;) {
-        if (!line.empty() && line.size() + 1 + word.size() > room) {
-            out += "! " + line + "\n";
-            line.clear();
-        }
-        for (; word.size() > room; word.erase(0, room)) out += "! " + word.substr(0, room) + "\n";
-        line += (line.empty() ? "" : " ") + word;
-    }
-    return out + "! " + line + "\n";
+    std::string out;
+    for (const std::string& card : ptconv::comment_cards(note)) out += card + "\n";
+    return out;
 }
 
 std::string card(const std::string& keyword, const std::vector<double>& values) {
-    std::string text = keyword;
-    for (double v : values) text += " " + decimal(v);
-    if (text.size() > card_columns) {
-        throw InputError("coordinates too large for the 80 columns of a command card: " + text);
-    }
-    return text + "\n";
+    return ptconv::command_card(keyword, values, decimals) + "\n";
 }
 
 void triples(std::string& out, const std::string& keyword, const std::vector<XYZ>& points) {
@@ -189,11 +176,7 @@ void triples(std::string& out, const std::string& keyword, const std::vector<XYZ
 
 }  // namespace
 
-std::string decimal(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3f", value);
-    return std::string(text) == "-0.000" ? "0.000" : text;
-}
+std::string decimal(double value) { return ptconv::card_value(value, decimals); }
 
 namespace {
 
@@ -318,7 +301,7 @@ std::string command_text(const Design& design, const std::vector<std::string>& n
     out += card("SET_SNAP_DISTANCE", {snap});
     out += card("CENTER", {design.centre.x, design.centre.y, design.centre.z});
     for (const Design::Line& line : design.paths) {
-        out += "! " + line.name + "\n";
+        out += comment_lines(line.name);
         triples(out, "PATH", line.points);
     }
     if (!design.loose.empty()) {

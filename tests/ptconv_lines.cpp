@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 
 #include "ptconv/command_lines.hpp"
 #include "ptconv/converter.hpp"
@@ -33,6 +34,32 @@ TEST(CommandLines, Layouts) {
         {elevations_line(10.5f, 12345.5f), "Els =  10.500    12345.500"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.line, c.expected);
+}
+
+// The free-form cards of the tools: values to a fixed number of decimals, and notes wrapped
+// within the 80 columns terrain reads.
+TEST(CommandLines, FreeFormCardsAndComments) {
+    EXPECT_EQ(command_card("CENTER", {762447.7884, -0.0004, 346.2135}, 3), "CENTER 762447.788 0.000 346.214");
+    EXPECT_EQ(command_card("POINTS", {-0.0, 1.5, -2.25}, 4), "POINTS 0.0000 1.5000 -2.2500");
+    EXPECT_EQ(command_card("CLOSE", {}, 3), "CLOSE");
+    // Six values of 11 columns and their blanks: 4 + 6 * 12 = 76 columns fit, 82 do not.
+    EXPECT_EQ(command_card("PATH", {1e6, 1e6, 1e6, 1e6, 1e6, 1e6}, 3).size(), 76u);
+    EXPECT_THROW(command_card("PATH", {1e8, 1e8, 1e8, 1e8, 1e8, 1e8}, 3), std::length_error);
+
+    const std::string w39(39, 'w');  // two of them and a blank make a card of 81 columns
+    struct Case {
+        std::string note;
+        std::vector<std::string> cards;
+    };
+    const Case cases[] = {
+        {"made  by\ttinconv", {"! made by tinconv"}},
+        {"a\r\nBUILD_MODEL", {"! a BUILD_MODEL"}},
+        {w39 + " " + std::string(38, 'v'), {"! " + w39 + " " + std::string(38, 'v')}},
+        {w39 + " " + w39, {"! " + w39, "! " + w39}},
+        {"x " + std::string(160, 'y'), {"! x", "! " + std::string(78, 'y'), "! " + std::string(78, 'y'), "! yyyy"}},
+        {"", {"! "}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(comment_cards(c.note), c.cards) << c.note;
 }
 
 TEST(PointTable, ReadsPointsInSinglePrecisionElevation) {

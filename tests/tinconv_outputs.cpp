@@ -196,6 +196,19 @@ TEST_F(Tinconv, LandXmlFromOtherSoftwareBecomesACommandFile) {
               "POINTS 100.2500 200.5000 10.0000\n"
               "BUILD_MODEL\n");
 
+    // A long name is carried whole, on as many comment cards as it needs.
+    const std::string long_name = "site survey of " + std::string(70, 'n');
+    testing_support::write_file(dir / "long.xml", "<LandXML><CgPoints name=\"" + long_name +
+                                                      "\"><CgPoint>200.5 100.25 10</CgPoint></CgPoints></LandXML>");
+    r = run("tinconv", {"long.xml", "--to", "cmd"}, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(testing_support::read_file(dir / "long.cmd"),
+              "! CgPoints site survey of\n"
+              "! " + std::string(70, 'n') + " from\n"  // 75 of the 78 columns after "! "
+              "! long.xml, by tinconv\n"
+              "POINTS 100.2500 200.5000 10.0000\n"
+              "BUILD_MODEL\n");
+
     testing_support::write_file(dir / "surface.xml",
         "<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\"><Surfaces>\n"
         " <Surface name=\"other\"><Definition surfType=\"TIN\"><Pnts><P id=\"1\">0 0 0</P></Pnts></Definition></Surface>\n"

@@ -7,20 +7,6 @@
 
 namespace thinsurvey {
 
-namespace {
-
-constexpr int card_columns = 80;
-
-// A comment card that terrain reads as such: "!" first, within the 80 columns, on one line (a
-// file's name may hold a line end).
-std::string comment_card(const std::string& text) {
-    std::string card = "! " + toolkit::printable(text);
-    if (card.size() > std::size_t(card_columns)) card.resize(std::size_t(card_columns));
-    return card;
-}
-
-}  // namespace
-
 double written_elevation(double z) {
     const std::string field = ptconv::real_field(static_cast<double>(static_cast<float>(z)), 7, 2);
     return std::strtod(field.c_str(), nullptr);
@@ -32,7 +18,9 @@ std::string command_file_text(const CommandFile& file) {
         text += s;
         text += '\n';
     };
-    for (const std::string& c : file.comments) line(comment_card(c));
+    for (const std::string& c : file.comments) {
+        for (const std::string& card : ptconv::comment_cards(toolkit::printable(c))) line(card);
+    }
     if (file.has_centre) {
         line(ptconv::point_line("CENTER", file.centre.x, file.centre.y, static_cast<float>(file.centre.z)));
     }

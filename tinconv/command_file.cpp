@@ -6,6 +6,7 @@
 #include <set>
 
 #include "model/model_files.hpp"
+#include "ptconv/command_lines.hpp"
 #include "tinconv/convert.hpp"
 #include "toolkit/output_files.hpp"
 
@@ -13,13 +14,15 @@ namespace tinconv {
 
 namespace {
 
-constexpr std::size_t CARD = 80;
+// Coordinates to a tenth of a millimetre.
+constexpr int decimals = 4;
 
-std::string triple(const SurfacePoint& p) {
-    char buffer[200];
-    std::snprintf(buffer, sizeof buffer, "%.4f %.4f %.4f", p.x, p.y, p.z);
-    return buffer;
+std::string card(const std::string& keyword, const SurfacePoint& p) {
+    return ptconv::command_card(keyword, {p.x, p.y, p.z}, decimals);
 }
+
+// A point as its cards write it: points that are one there are one here.
+std::string triple(const SurfacePoint& p) { return card("", p); }
 
 // A point TERRAIN would refuse: a ToolError naming it, where it would otherwise be written in
 // full into a card longer than TERRAIN reads.
@@ -46,33 +49,29 @@ std::string command_file(const Surface& s, const std::string& source) {
     }
     // The names come from the document and the command line: no line end of theirs may start
     // a card.
-    std::string out = std::string("! ") + (s.cg_points ? "CgPoints" : "Surface") +
-                      (s.name.empty() ? "" : " " + toolkit::printable(s.name)) + " from " +
-                      toolkit::printable(source) + ", by tinconv\n";
-    if (out.size() > CARD + 1) out = out.substr(0, CARD) + "\n";
-    const auto card = [&](const std::string& line) {
-        if (line.size() > CARD) {
-            throw toolkit::ToolError(source + ": the card '" + line + "' is longer than 80 columns");
-        }
-        out += line + "\n";
-    };
+    const std::string note = std::string(s.cg_points ? "CgPoints" : "Surface") +
+                             (s.name.empty() ? "" : " " + toolkit::printable(s.name)) + " from " +
+                             toolkit::printable(source) + ", by tinconv";
+    std::string out;
+    const auto line = [&](const std::string& card) { out += card + "\n"; };
+    for (const std::string& c : ptconv::comment_cards(note)) line(c);
     // A point on a break line is written with the line only: twice, terrain would keep one copy
     // and the line could lose the other.
     std::set<std::string> on_lines;
-    for (const auto& line : s.breaklines)
-        for (const SurfacePoint& p : line) on_lines.insert(triple(p));
+    for (const auto& breakline : s.breaklines)
+        for (const SurfacePoint& p : breakline) on_lines.insert(triple(p));
     for (const SurfacePoint& p : s.points) {
         const std::string t = triple(p);
-        if (!on_lines.count(t)) card("POINTS " + t);
+        if (!on_lines.count(t)) line(card("POINTS", p));
     }
-    for (const auto& line : s.breaklines) {
-        std::size_t n = line.size();
-        const bool closed = n > 2 && triple(line.front()) == triple(line.back());
+    for (const auto& breakline : s.breaklines) {
+        std::size_t n = breakline.size();
+        const bool closed = n > 2 && triple(breakline.front()) == triple(breakline.back());
         if (closed) --n;
-        for (std::size_t i = 0; i < n; ++i) card((i == 0 ? "PATH " : "* ") + triple(line[i]));
-        if (closed) card("CLOSE");
+        for (std::size_t i = 0; i < n; ++i) line(card(i == 0 ? "PATH" : "*", breakline[i]));
+        if (closed) line("CLOSE");
     }
-    card("BUILD_MODEL");
+    line("BUILD_MODEL");
     return out;
 }
 
