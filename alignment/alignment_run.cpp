@@ -81,35 +81,21 @@ std::string station_text(double station) {
     return text;
 }
 
-TolmSession::TolmSession(std::string subject, bool quiet, std::function<int()> line) {
-    suite::set_program(suite::Program::tolm);
-    suite::reset_files();
-    suite::reset_environment();
-    suite::reset_messages();
-    suite::reset_command_reader();
+TolmSession::TolmSession(std::string subject, bool quiet, std::function<int()> line)
+    : suite_({.program = suite::Program::tolm, .environment = true, .keywords = "", .catalogue = true},
+             [this, subject, quiet, line](std::string_view text) {
+                 if (text.find_first_not_of(' ') == std::string_view::npos) return;
+                 if (text.rfind(" **REPORTED BY**", 0) == 0) return;
+                 if (is_error_line(text)) failed_ = true;
+                 if (quiet) return;
+                 const int at = line ? line() : 0;
+                 text.remove_suffix(text.size() - 1 - text.find_last_not_of(' '));
+                 show(subject + (at > 0 ? ":" + std::to_string(at) : std::string()) + ":" + std::string(text));
+             }) {
     tolm::reset_tolm_state();
     model::reset_model_state();
     model::reset_boundary();
-    suite::send_screen_lines([this, subject, quiet, line](std::string_view text) {
-        if (text.find_first_not_of(' ') == std::string_view::npos) return;
-        if (text.rfind(" **REPORTED BY**", 0) == 0) return;
-        if (is_error_line(text)) failed_ = true;
-        if (quiet) return;
-        const int at = line ? line() : 0;
-        text.remove_suffix(text.size() - 1 - text.find_last_not_of(' '));
-        show(subject + (at > 0 ? ":" + std::to_string(at) : std::string()) + ":" + std::string(text));
-    });
-    const tolm::TLUNIT& u = tolm::units();
-    try {
-        suite::EVLOAD(u.vocabulary);
-        suite::OPNERR(u.catalogue, "ERRMSG.$CT", 0, u.screen);
-    } catch (const suite::ProgramStop&) {
-        suite::reset_files();
-        throw toolkit::ToolError("the suite's installation data (EVIRON, ERRMSG.$CT) cannot be read");
-    }
 }
-
-TolmSession::~TolmSession() { suite::reset_files(); }
 
 AlignmentRun run_alignment(const AlignmentRequest& request) {
     const std::string text = toolkit::read_text(request.path);

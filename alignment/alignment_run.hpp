@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tolm/stations.hpp"
+#include "toolkit/suite_session.hpp"
 
 namespace alignment {
 
@@ -48,13 +49,11 @@ void set_message_sink(std::vector<std::string>* lines);
 class TolmSession {
 public:
     TolmSession(std::string subject, bool quiet, std::function<int()> line = {});
-    ~TolmSession();
-    TolmSession(const TolmSession&) = delete;
-    TolmSession& operator=(const TolmSession&) = delete;
     bool failed() const { return failed_; }  // a message of error severity was shown
 
 private:
     bool failed_ = false;
+    toolkit::SuiteSession suite_;
 };
 
 // A station as hundreds "+" remainder: 1234.5 as "12+34.50".

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "plotdata/section_assembly.hpp"
+#include "toolkit/suite_session.hpp"
 
 namespace quantities {
 
@@ -13,16 +14,13 @@ namespace quantities {
 class AssemblySession {
 public:
     AssemblySession();
-    ~AssemblySession();
-    AssemblySession(const AssemblySession&) = delete;
-    AssemblySession& operator=(const AssemblySession&) = delete;
 
     // Completes the section (ASEMBL) and returns its messages, one a line, without their
     // severity word.
     std::vector<std::string> assemble(plotdata::XSECT& section);
 
 private:
-    std::string screen_;
+    toolkit::SuiteSession suite_;
 };
 
 }  // namespace quantities

@@ -108,9 +108,7 @@ Sections read_database(const std::string& path) {
 }
 
 Sections read_section_files(const std::vector<std::string>& paths) {
-    if (const std::string problem = sectionfiles::start_reader(); !problem.empty()) {
-        throw toolkit::ToolError(problem);
-    }
+    sectionfiles::start_reader();
     std::vector<sectionfiles::SectionFile> files;
     std::string errors;
     for (const std::string& name : paths) {

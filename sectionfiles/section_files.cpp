@@ -8,16 +8,13 @@
 #include "suite/messages.hpp"
 #include "suite/program.hpp"
 #include "toolkit/messages.hpp"
+#include "toolkit/suite_session.hpp"
 
 namespace sectionfiles {
 
 namespace {
 
 constexpr int INPUT_UNIT = 1;
-constexpr int KEYBOARD_UNIT = 5;
-constexpr int SCREEN_UNIT = 6;
-constexpr int CATALOGUE_UNIT = 10;
-constexpr int VOCABULARY_UNIT = 15;
 
 // What the reader has written to its screen since it was last looked at: its reports.
 std::string reports;
@@ -43,20 +40,12 @@ std::string station_text(float station) {
     return text;
 }
 
-std::string start_reader() {
-    suite::set_program(suite::Program::sorvin);
-    suite::attach_console(KEYBOARD_UNIT, SCREEN_UNIT);
-    suite::redirect_console("", &reports);
-    try {
-        suite::CMNDIN(SCREEN_UNIT, VOCABULARY_UNIT, "SORVIN.CMD");
-        suite::OPNERR(CATALOGUE_UNIT, "ERRMSG.$CT", 0, SCREEN_UNIT);
-    } catch (const suite::ProgramStop&) {
-        return "cannot start the section reader:\n" + take_reports();
-    }
-    suite::PRSNIT(INPUT_UNIT, 0, true, SCREEN_UNIT, 1, 2, 3);
+void start_reader() {
+    toolkit::start_suite({.program = suite::Program::sorvin, .environment = false, .keywords = "SORVIN.CMD", .catalogue = true},
+                         &reports);
+    suite::PRSNIT(INPUT_UNIT, 0, true, toolkit::screen_unit, 1, 2, 3);
     sorvin::SECHO(false);
     take_reports();
-    return {};
 }
 
 SectionFile read_section_file(const std::string& name) {

@@ -24,9 +24,10 @@ struct SectionFile {
     std::vector<std::string> errors;  // each naming the file and the station
 };
 
-// Sets up the reader: the vocabulary SORVIN.CMD and the message catalogue of the installation.
-// Returns an error text when either cannot be had.
-std::string start_reader();
+// Sets up the reader: the vocabulary SORVIN.CMD and the message catalogue of the installation,
+// the reader's reports caught. A toolkit::ToolError naming the data directory when either
+// cannot be had.
+void start_reader();
 
 // Reads one file whole. Sections must come in order of station; one ground may appear once
 // at a station.

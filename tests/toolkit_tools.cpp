@@ -1,6 +1,7 @@
 // The tools' shared library: the settings text and its numbers, files read and written whole,
 // and run_tool's answers, messages and exit statuses.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iostream>
@@ -16,6 +17,7 @@
 #include "toolkit/input_files.hpp"
 #include "toolkit/output_files.hpp"
 #include "toolkit/settings_text.hpp"
+#include "toolkit/suite_session.hpp"
 
 namespace {
 
@@ -215,6 +217,40 @@ Captured run(const std::vector<std::string>& arguments,
     c.out = out.str();
     c.err = err.str();
     return c;
+}
+
+// The suite set up for a tool: with the installation's data it starts; without, each file it
+// needs is named with the directory it was looked for in.
+TEST(SuiteSession, NamesTheDataItCannotRead) {
+    TempDir empty;
+    const testing_support::ChangeDir here(empty.path());  // no data file beside the run either
+    setenv("EARTHWORK_DATA", testing_support::data_dir().c_str(), 1);
+    {
+        toolkit::SuiteSession session(
+            {.program = suite::Program::sorvin, .environment = false, .keywords = "SORVIN.CMD", .catalogue = true});
+        EXPECT_EQ(session.take_screen(), "");
+    }
+    struct Case {
+        toolkit::SuiteSetting setting;
+        std::string file;
+    };
+    const Case cases[] = {
+        {{.program = suite::Program::tolm, .environment = true, .keywords = "", .catalogue = true}, "EVIRON"},
+        {{.program = suite::Program::sorvin, .environment = false, .keywords = "SORVIN.CMD", .catalogue = true},
+         "SORVIN.CMD"},
+        {{.program = suite::Program::murvo, .environment = false, .keywords = "", .catalogue = true}, "ERRMSG.$CT"},
+    };
+    setenv("EARTHWORK_DATA", empty.path().c_str(), 1);
+    for (const Case& c : cases) {
+        try {
+            toolkit::SuiteSession session(c.setting);
+            ADD_FAILURE() << c.file << " not missed";
+        } catch (const toolkit::ToolError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      empty.path().string() + ": the suite's installation data cannot be read (" + c.file + ")");
+        }
+    }
+    unsetenv("EARTHWORK_DATA");
 }
 
 // Number options: the value, the fallback when absent, and one wording for every fault.

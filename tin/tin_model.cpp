@@ -11,6 +11,7 @@
 #include "suite/program.hpp"
 #include "suite/text.hpp"
 #include "toolkit/messages.hpp"
+#include "toolkit/suite_session.hpp"
 
 namespace tin {
 
@@ -47,25 +48,6 @@ public:
 
 private:
     std::filesystem::path previous_;
-};
-
-// The model routines report through the suite's console (keyboard 5, screen 6); the tool
-// keeps that off its output, and leaves the console writing to standard output again.
-class QuietConsole {
-public:
-    QuietConsole() {
-        suite::attach_console(5, 6);
-        suite::redirect_console("", &screen_);
-    }
-    ~QuietConsole() {
-        suite::attach_console(5, 6);
-        suite::redirect_console("", nullptr);
-    }
-    QuietConsole(const QuietConsole&) = delete;
-    QuietConsole& operator=(const QuietConsole&) = delete;
-
-private:
-    std::string screen_;
 };
 
 void close_model() {
@@ -144,7 +126,9 @@ ModelFiles in_model_directory(const std::string& model,
     m.header_file = suite::MKPATH(typed, "HED");
 
     InDirectory in(path.parent_path());
-    QuietConsole quiet;
+    // The model routines report through the suite's console: kept off the tool's output.
+    const toolkit::SuiteSession quiet(
+        {.program = suite::Program::terrain, .environment = false, .keywords = "", .catalogue = false});
     // Logical names, as the programs have them; without an environment file there are none.
     try {
         suite::EVLOAD(ENVIRONMENT_UNIT);

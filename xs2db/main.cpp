@@ -47,7 +47,7 @@ void convert(const std::vector<std::string>& inputs, const std::string& template
         if (!t.errors.empty()) throw toolkit::Refusal(std::move(t.errors), not_written);
         layout = std::move(t.data);
     }
-    if (const std::string problem = xs2db::start_reader(); !problem.empty()) throw toolkit::ToolError(problem);
+    xs2db::start_reader();
     std::vector<xs2db::SectionFile> files;
     std::vector<std::string> errors;
     for (const std::string& name : inputs) {
