@@ -67,20 +67,6 @@ void add_stations(const AlignmentRequest& request) {
 
 void set_message_sink(std::vector<std::string>* lines) { message_lines = lines; }
 
-std::string station_text(double station) {
-    char text[64];
-    // Beyond any road (or not a number): the value as it is.
-    if (!(std::fabs(station) < 1e12)) {
-        std::snprintf(text, sizeof text, "%g", station);
-        return text;
-    }
-    const double a = std::round(std::fabs(station) * 100.0) / 100.0;
-    const double hundreds = std::floor(a / 100.0);
-    std::snprintf(text, sizeof text, "%s%.0f+%05.2f", station < 0 && a > 0 ? "-" : "", hundreds,
-                  a - hundreds * 100.0);
-    return text;
-}
-
 TolmSession::TolmSession(std::string subject, bool quiet, std::function<int()> line)
     : suite_({.program = suite::Program::tolm, .environment = true, .keywords = "", .catalogue = true},
              [this, subject, quiet, line](std::string_view text) {

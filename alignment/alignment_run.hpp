@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tolm/stations.hpp"
+#include "toolkit/messages.hpp"
 #include "toolkit/suite_session.hpp"
 
 namespace alignment {
@@ -57,6 +58,6 @@ private:
 };
 
 // A station as hundreds "+" remainder: 1234.5 as "12+34.50".
-std::string station_text(double station);
+using toolkit::station_text;
 
 }  // namespace alignment

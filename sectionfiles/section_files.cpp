@@ -34,12 +34,6 @@ std::string place(const std::string& file, const char* where, float station, boo
 
 }  // namespace
 
-std::string station_text(float station) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(station));
-    return text;
-}
-
 void start_reader() {
     toolkit::start_suite({.program = suite::Program::sorvin, .environment = false, .keywords = "SORVIN.CMD", .catalogue = true},
                          &reports);

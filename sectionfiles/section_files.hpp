@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/messages.hpp"
+
 namespace sectionfiles {
 
 enum class Ground { existing, finish };
@@ -33,7 +35,7 @@ void start_reader();
 // at a station.
 SectionFile read_section_file(const std::string& name);
 
-// A station as written in the files, with two decimals.
-std::string station_text(float station);
+// A station as the tools' messages name it.
+using toolkit::station_text;
 
 }  // namespace sectionfiles

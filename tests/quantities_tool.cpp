@@ -97,7 +97,7 @@ TEST(QuantitiesTool, FaultsInTheInputsLeaveTheOutputsAsTheyWere) {
     };
     const Case cases[] = {
         {{"missing.xs"}, "quantities: missing.xs: cannot open the file"},
-        {{"exist.xs", "decreasing.xs"}, "quantities: decreasing.xs: at station 50.00: the station decreases (after 100.00)"},
+        {{"exist.xs", "decreasing.xs"}, "quantities: decreasing.xs: at station 0+50.00: the station decreases (after 1+00.00)"},
         {{"short.xsd"}, "quantities: short.xsd holds no header record (100 bytes)"},
         {{"short.xsd", "exist.xs"}, nullptr},  // a database is read alone: wrong use
         {{"exist.xs", "finish.xs", "--alignment", "bad.tlm"}, "quantities: bad.tlm: errors in the alignment, see the messages above"},

@@ -193,30 +193,30 @@ TEST_F(Xs2db, BadSectionFilesAreRefused) {
     struct Case { const char* what; std::vector<std::string> files; std::vector<std::string> errors; };
     const Case cases[] = {
         {"decreasing station", {"EXIST 110.00 0 1\nEXIST 100.00 0 1\n"},
-         {"xs2db: a.xs: at station 100.00: the station decreases (after 110.00)"}},
+         {"xs2db: a.xs: at station 1+00.00: the station decreases (after 1+10.00)"}},
         {"repeated station", {"EXIST 100.00 0 1\nFINISH 100.00 0 1\nEXIST 100.00 0 1\n"},
-         {"xs2db: a.xs: at station 100.00: the station is repeated"}},
-        {"more than 100 points", {many}, {"xs2db: a.xs: at station 100.00:", "more than 100 points in the section"}},
+         {"xs2db: a.xs: at station 1+00.00: the station is repeated"}},
+        {"more than 100 points", {many}, {"xs2db: a.xs: at station 1+00.00:", "more than 100 points in the section"}},
         {"a point that is not a number", {"EXIST 100.00 -10 1x0.00 10 100\n"},
          {"xs2db: a.xs: before the first section: a line the reader refuses:", "^^^^^",
           "bad number in the field marked"}},
         // The section reader drops a section that lost a line, and says so.
         {"a bad number on a continuation line", {"EXIST 100.00 -10 100\n* 0 1O1\nEXIST 110.00 0 1\n"},
-         {"xs2db: a.xs: at station 100.00:", "bad number", "unreadable line in the section"}},
+         {"xs2db: a.xs: at station 1+00.00:", "bad number", "unreadable line in the section"}},
         {"offsets going back", {"EXIST 100.00 -10 100 -12 100\n"},
-         {"xs2db: a.xs: at station 100.00:", "offsets decrease in the section"}},
+         {"xs2db: a.xs: at station 1+00.00:", "offsets decrease in the section"}},
         {"an odd number of values", {"EXIST 100.00 -10 100\n* 0 1 2\n"},
-         {"xs2db: a.xs: at or just after station 100.00:", "odd number of values"}},
+         {"xs2db: a.xs: at or just after station 1+00.00:", "odd number of values"}},
         {"a header without points", {"EXIST 100.00\nEXIST 110.00 0 1\n"},
-         {"xs2db: a.xs: at station 100.00:", "no points in the section"}},
+         {"xs2db: a.xs: at station 1+00.00:", "no points in the section"}},
         {"a header without a station", {"EXIST 100.00 0 1\nFINISH\n"},
-         {"xs2db: a.xs: after station 100.00: a section header without a station"}},
+         {"xs2db: a.xs: after station 1+00.00: a section header without a station"}},
         {"a continuation first", {"* 0 1\nEXIST 100.00 0 1\n"},
          {"xs2db: a.xs: before the first section: a continuation line (\"*\") without its header"}},
         {"a label in lower case", {"exist 100.00 0 1\n"},
          {"xs2db: a.xs: before the first section", "unrecognised command"}},
         {"one ground in two files", {"EXIST 100.00 0 1\n", "EXIST 100.00 0 2\n"},
-         {"xs2db: b.xs: station 100.00: the existing ground is given again (first in a.xs)"}},
+         {"xs2db: b.xs: station 1+00.00: the existing ground is given again (first in a.xs)"}},
         {"no sections", {"! nothing\n"}, {"xs2db: no sections in the input"}},
     };
     file("DB.XSD", "an old database");
@@ -244,7 +244,7 @@ TEST_F(Xs2db, MoreSectionsThanADatabaseHoldsAreRefused) {
     const auto r = run({"long.xs", "-o", "DB.XSD"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "xs2db: 32766 sections, more than a database holds (32765); the first too many is at station "
-                     "32765.00\nxs2db: no database written\n");
+                     "327+65.00\nxs2db: no database written\n");
     EXPECT_FALSE(fs::exists(dir / "DB.XSD"));
 }
 
@@ -253,7 +253,7 @@ TEST_F(Xs2db, AStationWithOneGroundIsWarnedAbout) {
     file("finish.xs", std::string(sorvin_finish) + " FINISH    120.00   -4.0  100.25    4.0  100.25\n");
     const auto r = run({"exist.xs", "finish.xs", "-o", "DB.XSD"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "xs2db: warning: finish.xs: station 120.00 has finish ground only\n");
+    EXPECT_EQ(r.err, "xs2db: warning: finish.xs: station 1+20.00 has finish ground only\n");
     const Database db = read_database(dir / "DB.XSD");
     ASSERT_EQ(db.sections.size(), 3u);
     EXPECT_FALSE(db.sections[2].has_existing);

@@ -1,5 +1,7 @@
 #include "toolkit/messages.hpp"
 
+#include <cmath>
+#include <cstdio>
 #include <iostream>
 
 #include "toolkit/command_line.hpp"
@@ -44,6 +46,20 @@ std::string not_a_picture_name(std::string_view option, const std::filesystem::p
 std::string without_error_mark(std::string text) {
     const std::string_view mark = "***ERROR*** ";
     if (text.rfind(mark, 0) == 0) text.erase(0, mark.size());
+    return text;
+}
+
+std::string station_text(double station) {
+    char text[64];
+    // Beyond any road (or not a number): the value as it is.
+    if (!(std::fabs(station) < 1e12)) {
+        std::snprintf(text, sizeof text, "%g", station);
+        return text;
+    }
+    const double a = std::round(std::fabs(station) * 100.0) / 100.0;
+    const double hundreds = std::floor(a / 100.0);
+    std::snprintf(text, sizeof text, "%s%.0f+%05.2f", station < 0 && a > 0 ? "-" : "", hundreds,
+                  a - hundreds * 100.0);
     return text;
 }
 

@@ -24,6 +24,10 @@ std::string not_a_picture_name(std::string_view option, const std::filesystem::p
 // A message of the suite's file layer or reader without its "***ERROR*** " mark.
 std::string without_error_mark(std::string text);
 
+// A station as the tools' messages name it, hundreds "+" remainder to two decimals: 1234.5 as
+// "12+34.50", -10 as "-0+10.00".
+std::string station_text(double station);
+
 // "<tool> (earthwork design suite) 1.0".
 std::string version_line(std::string_view tool);
 
