@@ -19,7 +19,6 @@ const toolkit::ToolInfo INFO = {
     "corridor",
     "corridor ALIGNMENT --grade GRADELINE --template TEMPLATE [--interval D] [--snap D] -o DESIGN.cmd\n"
     "       corridor ALIGNMENT --profile MODEL [--grade GRADELINE] [--csv FILE] [--chart FILE]",
-    "\n"
     "Makes the design surface of a road or channel as a TERRAIN command file, or the\n"
     "existing-ground profile along its centreline.\n"
     "\n"
@@ -36,12 +35,10 @@ const toolkit::ToolInfo INFO = {
     "  --csv FILE         where the profile goes (default standard output): station, ground,\n"
     "                     grade and grade minus ground\n"
     "  --chart FILE       the profile as a picture, SVG, PDF or PNG by the name's extension:\n"
-    "                     the ground along the centreline, the grade line and its VIPs over it\n"
-    "  -h, --help         this text\n"
-    "  --version          the version\n"
-    "\n"
-    "Files are written whole or not at all. Exit status: 0 done, 1 a fault in an input or the\n"
-    "output (reported on standard error with the file, line and field), 2 a usage fault.\n",
+    "                     the ground along the centreline, the grade line and its VIPs over it\n",
+    "Files are written whole or not at all. A fault in an input is reported on standard error\n"
+    "with the file, line and field.\n",
+    "",
 };
 
 namespace {
@@ -59,8 +56,6 @@ public:
     void commit() {
         files_.commit();
         std::cout << standard_output_;
-        std::cout.flush();
-        if (!std::cout) throw InputError("standard output: cannot be written");
     }
 
 private:

@@ -21,11 +21,9 @@ const toolkit::ToolInfo INFO = {
     "does not name keeps its default. On any error in TEXT no file is written.\n"
     "\n"
     "  --dump FORMAT  print a FORMAT file as such text on standard output\n"
-    "  --defaults     print the commented defaults, a start for a TEXT of your own\n"
-    "  --help         show this help and exit\n"
-    "  --version      show the version and exit\n"
-    "\n"
-    "Exit status: 0 on success, 1 on an error in the files, 2 on wrong usage.\n",
+    "  --defaults     print the commented defaults, a start for a TEXT of your own\n",
+    "",
+    "",
 };
 
 void dump(const std::string& path) {

@@ -19,12 +19,9 @@ const toolkit::ToolInfo INFO = {
     "  -o NAME       name of the output (default: the plot file's name); with several\n"
     "                sheets an svg or png output NAME-1.svg, NAME-2.svg, ...\n"
     "  --unit UNIT   the length of one sheet unit on paper: in (default), cm or mm\n"
-    "  --dpi N       resolution of a png, dots per inch (default 100)\n"
-    "  --help        this text\n"
-    "  --version     the version\n"
-    "\n"
-    "A fault in the plot file is reported with its byte offset, and nothing is written.\n"
-    "Exit status: 0 done, 1 a file could not be read or written, 2 wrong use.\n",
+    "  --dpi N       resolution of a png, dots per inch (default 100)\n",
+    "A fault in the plot file is reported with its byte offset, and nothing is written.\n",
+    "",
 };
 
 double points_per_unit(const std::string& unit) {

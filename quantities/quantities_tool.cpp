@@ -46,11 +46,9 @@ const toolkit::ToolInfo INFO = {
     "  --boundary FILE     only inside this polygon: a vertex a line, X Y (with --surfaces)\n"
     "  -o, --output FILE   the report (default standard output)\n"
     "  --csv FILE          the station table as CSV\n"
-    "  --chart FILE        the mass haul and the cut and fill areas as a picture (.svg .pdf .png)\n"
-    "  --help, --version\n"
-    "\n"
-    "Output files are written whole or not at all. Exit status: 0 done, 1 a fault in an input or\n"
-    "an output, 2 wrong use.\n",
+    "  --chart FILE        the mass haul and the cut and fill areas as a picture (.svg .pdf .png)\n",
+    "Output files are written whole or not at all.\n",
+    "",
 };
 
 namespace {

@@ -184,7 +184,7 @@ TEST_F(Tincheck, RulesHelpVersionAndFaults) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: tincheck MODEL\n", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("--rules"), std::string::npos);
-    EXPECT_NE(help.out.find("3 the model breaks at\nleast one rule"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find(", 2 wrong use, 3 the\nmodel breaks at least one rule.\n"), std::string::npos) << help.out;
     EXPECT_EQ(run("tincheck", {"--version"}, dir.path()).out.rfind("tincheck ", 0), 0u);
 
     write(diamond());

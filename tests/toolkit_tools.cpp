@@ -200,7 +200,7 @@ struct Captured {
 
 Captured run(const std::vector<std::string>& arguments,
              const std::function<void(const std::vector<std::string>&)>& body, bool full_disk = false) {
-    static const toolkit::ToolInfo info = {"t", "t FILE\n       t --dump FILE", "Does things.\n"};
+    static const toolkit::ToolInfo info = {"t", "t FILE\n       t --dump FILE", "Does things.\n", "", ""};
     std::vector<std::string> words{"t"};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -302,13 +302,64 @@ TEST(CommandLine, NumberOptionsAndTheirFaults) {
     EXPECT_EQ(count(absent), 7);
 }
 
+// Every tool's --help in one shape: its options, then --help and --version in the column of
+// most of its descriptions, its notes, and the exit statuses within 80 columns.
+TEST(RunTool, HelpInOneShape) {
+    const toolkit::ToolInfo info = {"t", "t FILE",
+                                    "Does things.\n"
+                                    "\n"
+                                    "  --from STATION, --to STATION  the stations\n"
+                                    "  -o NAME      the output\n"
+                                    "               on two lines\n"
+                                    "  --dpi N      dots per inch\n",
+                                    "Files are written whole.\n",
+                                    "3 the model breaks at least one rule of a sound mesh"};
+    EXPECT_EQ(toolkit::help_text(info),
+              "Usage: t FILE\n"
+              "Does things.\n"
+              "\n"
+              "  --from STATION, --to STATION  the stations\n"
+              "  -o NAME      the output\n"
+              "               on two lines\n"
+              "  --dpi N      dots per inch\n"
+              "  -h, --help   show this help and exit\n"
+              "      --version  show the version and exit\n"  // longer than the column: two blanks
+              "\n"
+              "Files are written whole.\n"
+              "\n"
+              "Exit status: 0 done, 1 a fault in an input or an output, 2 wrong use, 3 the\n"  // 76 columns
+              "model breaks at least one rule of a sound mesh.\n");
+}
+
+// Every tool answers --help in that shape and --version with the suite's version line.
+TEST(RunTool, EveryToolsHelpAndVersion) {
+    TempDir dir;
+    for (const char* tool : {"corridor", "mkstd", "plotconv", "quantities", "thinsurvey", "tincheck", "tinconv", "xs2db"}) {
+        const tool_runner::ToolRun help = tool_runner::run(tool, {"--help"}, dir.path());
+        EXPECT_EQ(help.status, 0) << tool;
+        EXPECT_EQ(help.out.rfind("Usage: " + std::string(tool) + " ", 0), 0u) << help.out;
+        EXPECT_NE(help.out.find("\n  -h, --help  "), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find("\n      --version  "), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find("\n\nExit status: 0 done, 1 a fault in an input or an output, 2 wrong use"),
+                  std::string::npos)
+            << help.out;
+        const tool_runner::ToolRun version = tool_runner::run(tool, {"--version"}, dir.path());
+        EXPECT_EQ(version.out, std::string(tool) + " (earthwork design suite) 1.0\n");
+    }
+}
+
 TEST(RunTool, AnswersReportsAndExitStatuses) {
     std::vector<std::string> seen;
     const auto keep = [&](const std::vector<std::string>& a) { seen = a; };
 
     const Captured help = run({"x", "--help"}, keep);
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out, "Usage: t FILE\n       t --dump FILE\nDoes things.\n");
+    EXPECT_EQ(help.out,
+              "Usage: t FILE\n       t --dump FILE\nDoes things.\n"
+              "  -h, --help        show this help and exit\n"  // no option of its own: column 20
+              "      --version     show the version and exit\n"
+              "\n"
+              "Exit status: 0 done, 1 a fault in an input or an output, 2 wrong use.\n");
     EXPECT_EQ(run({"--version"}, keep).out, "t (earthwork design suite) 1.0\n");
     EXPECT_TRUE(seen.empty());
     // After "--" they are the body's.

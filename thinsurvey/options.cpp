@@ -31,14 +31,13 @@ std::string help_text() {
            "      --report FILE     also draw where the error is, as SVG, PDF or PNG (by the name's\n"
            "                        extension): each kept triangle coloured by the largest error of\n"
            "                        the data points in it, the kept points, the break lines, the\n"
-           "                        boundary; with --tile one picture per tile (FILE_<column>_<row>)\n"
-           "  -h, --help            show this help and exit\n"
-           "      --version         show the version and exit\n"
-           "\n"
-           "A summary goes to standard output: points read and kept, the largest and the RMS vertical\n"
-           "error over all data points, and the time. Errors go to standard error; then nothing is\n"
-           "written and the exit status is 1 (2 for a wrong command line).\n";
+           "                        boundary; with --tile one picture per tile (FILE_<column>_<row>)\n";
 }
+
+const char* const help_notes =
+    "A summary goes to standard output: points read and kept, the largest and the RMS vertical\n"
+    "error over all data points, and the time. Errors go to standard error; then nothing is\n"
+    "written.\n";
 
 Options parse_options(const std::vector<std::string>& args) {
     const toolkit::CommandLine line(args, {{"output", 'o', true},     {"lines", 0, true},   {"report", 0, true},

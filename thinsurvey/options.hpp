@@ -28,7 +28,8 @@ struct Options {
 };
 
 Options parse_options(const std::vector<std::string>& args);
-// --help after its usage line.
+// --help after its usage line: what the tool does and its options, then the notes.
 std::string help_text();
+extern const char* const help_notes;
 
 }  // namespace thinsurvey

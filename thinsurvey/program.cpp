@@ -431,7 +431,7 @@ void tiled(const Options& o, const Source& source, const LineSet& lines, std::os
 
 }  // namespace
 
-const toolkit::ToolInfo INFO = {"thinsurvey", "thinsurvey INPUT -o OUTPUT.cmd [OPTION]...", help_text()};
+const toolkit::ToolInfo INFO = {"thinsurvey", "thinsurvey INPUT -o OUTPUT.cmd [OPTION]...", help_text(), help_notes, ""};
 
 void run_thinsurvey(const std::vector<std::string>& args) {
     const auto start = std::chrono::steady_clock::now();

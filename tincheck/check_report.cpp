@@ -17,15 +17,12 @@ const toolkit::ToolInfo INFO = {
     "triangle or point that breaks it.\n"
     "\n"
     "MODEL is a model's name as terrain asks for it (SITE) or its header file (SITE.HED).\n"
-    "  --rules           list the rules checked, by name, and stop\n"
-    "  --help, --version\n"
-    "\n"
+    "  --rules           list the rules checked, by name, and stop\n",
     "A triangle's vertices may run either way round: the edge split that forces break lines\n"
-    "lists one of its two new triangles clockwise, and stored models keep it so.\n"
-    "\n"
-    "Exit status: 0 every rule holds; 1 the model cannot be read (no header, a damaged\n"
-    "header, or a file it names that cannot be opened); 2 wrong use; 3 the model breaks at\n"
-    "least one rule.\n",
+    "lists one of its two new triangles clockwise, and stored models keep it so. A model that\n"
+    "cannot be read (no header, a damaged header, or a file it names that cannot be opened) is\n"
+    "a fault in the input.\n",
+    "3 the model breaks at least one rule",
 };
 
 namespace {
@@ -119,8 +116,6 @@ int run(const std::vector<std::string>& arguments) {
     }
     const std::vector<model::MeshFault> faults = model_faults(files);
     std::cout << report(files, faults);
-    std::cout.flush();
-    if (!std::cout) throw toolkit::ToolError("standard output: cannot be written");
     return faults.empty() ? 0 : RULES_BROKEN;
 }
 

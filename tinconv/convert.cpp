@@ -26,10 +26,9 @@ const toolkit::ToolInfo INFO = {
     "  --surface NAME      the surface to read from a document with several\n"
     "  --dpi N             resolution of a png, dots per inch (default 96)\n"
     "  -o NAME             the output file (default: the input's name with the format's\n"
-    "                      extension: .svg .pdf .png .xml .dxf .cmd)\n"
-    "  --help, --version\n"
-    "\n"
-    "Exit status: 0 done, 1 a file could not be read or written, 2 wrong use.\n",
+    "                      extension: .svg .pdf .png .xml .dxf .cmd)\n",
+    "",
+    "",
 };
 
 namespace {

@@ -1,5 +1,6 @@
 #include "toolkit/command_line.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +8,8 @@
 #include <type_traits>
 #include <exception>
 #include <iostream>
+#include <map>
+#include <string_view>
 
 #include "toolkit/messages.hpp"
 
@@ -132,13 +135,75 @@ int flushed(const char* tool) {
 
 }  // namespace
 
+namespace {
+
+// The column where the descriptions of the options begin: the commonest one after an option
+// and two blanks.
+std::size_t description_column(const std::string& help) {
+    std::map<std::size_t, int> seen;
+    std::size_t start = 0;
+    while (start < help.size()) {
+        std::size_t end = help.find('\n', start);
+        if (end == std::string::npos) end = help.size();
+        const std::string_view line(help.data() + start, end - start);
+        start = end + 1;
+        if (line.rfind("  -", 0) != 0) continue;
+        const std::size_t gap = line.find("  ", 2);
+        if (gap == std::string_view::npos) continue;
+        const std::size_t text = line.find_first_not_of(' ', gap);
+        if (text != std::string_view::npos) ++seen[text];
+    }
+    std::size_t column = 20;
+    int most = 0;
+    for (const auto& [at, count] : seen) {
+        if (count > most) column = at, most = count;
+    }
+    return column;
+}
+
+// A sentence broken between words into lines of at most 80 columns.
+std::string wrapped(const std::string& sentence) {
+    std::string text, line;
+    std::size_t start = 0;
+    while (start < sentence.size()) {
+        std::size_t end = sentence.find(' ', start);
+        if (end == std::string::npos) end = sentence.size();
+        const std::string word = sentence.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.size() + 1 + word.size() > 80) {
+            text += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return text + line + "\n";
+}
+
+std::string option_line(const std::string& option, std::size_t column, const char* what) {
+    // At least two blanks after an option longer than the column leaves room for.
+    return option + std::string(std::max(column, option.size() + 2) - option.size(), ' ') + what + "\n";
+}
+
+}  // namespace
+
+std::string help_text(const ToolInfo& info) {
+    const std::size_t column = description_column(info.help);
+    std::string text = "Usage: " + std::string(info.summary) + "\n" + info.help;
+    text += option_line("  -h, --help", column, "show this help and exit");
+    text += option_line("      --version", column, "show the version and exit");
+    if (!info.notes.empty()) text += "\n" + info.notes;
+    std::string statuses = "Exit status: 0 done, 1 a fault in an input or an output, 2 wrong use";
+    if (!info.statuses.empty()) statuses += ", " + info.statuses;
+    return text + "\n" + wrapped(statuses + ".");
+}
+
 int run_tool(const ToolInfo& info, int argc, char** argv,
              const std::function<void(const std::vector<std::string>&)>& body) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     for (const std::string& a : arguments) {
         if (a == "--") break;
         if (a == "--help" || a == "-h") {
-            std::cout << "Usage: " << info.summary << "\n" << info.help;
+            std::cout << help_text(info);
             return flushed(info.name);
         }
         if (a == "--version") {

@@ -58,10 +58,17 @@ private:
 };
 
 struct ToolInfo {
-    const char* name;     // "plotconv"
-    const char* summary;  // one line for --version's neighbour, --help's first line
-    std::string help;     // the rest of --help
+    const char* name;      // "plotconv"
+    const char* summary;   // the usage line (or lines), after "Usage: "
+    std::string help;      // what the tool does, then its options: "  -o NAME    what it is"
+    std::string notes;     // paragraphs after the options, or none
+    std::string statuses;  // exit statuses besides 0, 1 and 2: "3 the model breaks a rule"
 };
+
+// --help, alike for every tool: the usage, the tool's help, the --help and --version lines
+// aligned with the tool's options, its notes, and the exit statuses (0 done, 1 a fault in an
+// input or an output, 2 wrong use, then the tool's own).
+std::string help_text(const ToolInfo& info);
 
 // Runs a tool's body: --help and --version (anywhere before "--") are answered on standard
 // output; a UsageError is reported on standard error with a pointer to --help (status 2), a

@@ -24,11 +24,9 @@ const toolkit::ToolInfo INFO = {
     "\n"
     "  -o, --output DATABASE      the database to write\n"
     "  -t, --template TEMPLATE    the template text\n"
-    "  --dump DATABASE            print a database as text on standard output\n"
-    "  --help                     show this help and exit\n"
-    "  --version                  show the version and exit\n"
-    "\n"
-    "Exit status: 0 on success, 1 on an error in the files, 2 on wrong usage.\n",
+    "  --dump DATABASE            print a database as text on standard output\n",
+    "",
+    "",
 };
 
 constexpr const char* not_written = "no database written";
