@@ -11,9 +11,9 @@
 
 namespace quantities {
 
-namespace {
-
 double cross(const XY& o, const XY& a, const XY& b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+namespace {
 
 // Whether segments p1-p2 and q1-q2 meet (touching counts).
 bool segments_meet(const XY& p1, const XY& p2, const XY& q1, const XY& q2) {

@@ -11,6 +11,9 @@ struct XY {
 };
 using Polygon = std::vector<XY>;  // convex pieces counter-clockwise
 
+// Twice the signed area of the triangle o, a, b: positive when it turns counter-clockwise.
+double cross(const XY& o, const XY& a, const XY& b);
+
 // Twice the signed area: positive counter-clockwise.
 double twice_area(const Polygon& p);
 

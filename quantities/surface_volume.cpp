@@ -33,7 +33,7 @@ std::vector<Facet> facets(const tin::TinModel& m, double origin_x, double origin
         }
         const double ax = f.p[1].x - f.p[0].x, ay = f.p[1].y - f.p[0].y;
         const double bx = f.p[2].x - f.p[0].x, by = f.p[2].y - f.p[0].y;
-        const double det = ax * by - bx * ay;
+        const double det = cross(f.p[0], f.p[1], f.p[2]);
         if (!(det > 0)) continue;  // no area in plan: nothing to integrate
         const double az = z[1] - z[0], bz = z[2] - z[0];
         f.z0 = z[0];
@@ -69,7 +69,7 @@ bool in_triangle(const XY& q, const Polygon& t) {
     for (int k = 0; k < 3; ++k) {
         const XY& a = t[static_cast<std::size_t>(k)];
         const XY& b = t[static_cast<std::size_t>((k + 1) % 3)];
-        if ((b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x) < 0) return false;
+        if (cross(a, b, q) < 0) return false;
     }
     return true;
 }
@@ -161,7 +161,7 @@ void integrate(const Polygon& p, const std::vector<double>& d, double& area, dou
     area = 0;
     integral = 0;
     for (std::size_t i = 1; i + 1 < p.size(); ++i) {
-        const double a = ((p[i].x - p[0].x) * (p[i + 1].y - p[0].y) - (p[i + 1].x - p[0].x) * (p[i].y - p[0].y)) / 2;
+        const double a = cross(p[0], p[i], p[i + 1]) / 2;
         area += a;
         integral += a * (d[0] + d[i] + d[i + 1]) / 3;
     }

@@ -111,8 +111,8 @@ TEST_F(TinModelTest, FaultsNameTheFile) {
 TEST_F(TinModelTest, OrientationAndOuterEdge) {
     model_check::write_model(dir.path(), "SITE", 0, 0, 0, slope());
     const tin::TinModel m = tin::read_model("SITE");
-    EXPECT_GT(tin::signed_area(m, m.triangles[0]), 0);
-    EXPECT_LT(tin::signed_area(m, m.triangles[1]), 0);
+    EXPECT_EQ(tin::orientation(m, m.triangles[0]), 1);
+    EXPECT_EQ(tin::orientation(m, m.triangles[1]), -1);
     EXPECT_EQ(tin::counter_clockwise(m, m.triangles[0]), (std::array<int, 3>{1, 2, 3}));
     EXPECT_EQ(tin::counter_clockwise(m, m.triangles[1]), (std::array<int, 3>{1, 3, 4}));
     auto edges = tin::outer_edges(m);

@@ -162,7 +162,7 @@ TEST_F(Tincheck, AModelBuiltByTerrainIsSound) {
     const testing_support::ChangeDir in(dir.path());
     const tin::TinModel m = tin::read_model("GRID");
     int clockwise = 0;
-    for (const auto& t : m.triangles) clockwise += tin::signed_area(m, t) < 0 ? 1 : 0;
+    for (const auto& t : m.triangles) clockwise += tin::orientation(m, t) < 0 ? 1 : 0;
     EXPECT_GT(clockwise, 0);
 
     const auto r = run("tincheck", {"GRID"}, dir.path());

@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
+#include "model/exact_orientation.hpp"
+
 namespace tin {
 
-double signed_area(const TinModel& m, const model::TriangleRecord& t) {
+int orientation(const TinModel& m, const model::TriangleRecord& t) {
     const model::PointRecord& a = m.points[static_cast<std::size_t>(t.V1 - 1)];
     const model::PointRecord& b = m.points[static_cast<std::size_t>(t.V2 - 1)];
     const model::PointRecord& c = m.points[static_cast<std::size_t>(t.V3 - 1)];
-    const double bx = double(b.X) - a.X, by = double(b.Y) - a.Y;
-    const double cx = double(c.X) - a.X, cy = double(c.Y) - a.Y;
-    return bx * cy - by * cx;
+    return model::orientation(a.X, a.Y, b.X, b.Y, c.X, c.Y);
 }
 
 std::array<int, 3> counter_clockwise(const TinModel& m, const model::TriangleRecord& t) {
-    if (signed_area(m, t) < 0) return {t.V1, t.V3, t.V2};
+    if (orientation(m, t) < 0) return {t.V1, t.V3, t.V2};
     return {t.V1, t.V2, t.V3};
 }
 

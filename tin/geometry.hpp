@@ -9,9 +9,9 @@
 
 namespace tin {
 
-// Twice the signed plan area of triangle `t` in model coordinates: positive when its vertices
-// run counter-clockwise seen from above (x east, y north).
-double signed_area(const TinModel& m, const model::TriangleRecord& t);
+// Which way the vertices of `t` run seen from above (x east, y north), by the models' own
+// exact test: +1 counter-clockwise, -1 clockwise, 0 on one line.
+int orientation(const TinModel& m, const model::TriangleRecord& t);
 
 // The vertices of `t` counter-clockwise seen from above, starting from V1: the edge split that
 // forces break lines leaves some triangles listed clockwise.
