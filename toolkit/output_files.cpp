@@ -87,12 +87,6 @@ void OutputFiles::commit() {
     pending_.clear();
 }
 
-std::filesystem::path with_extension(const std::filesystem::path& path, const std::string& ext) {
-    std::filesystem::path p = path;
-    p.replace_extension(ext);
-    return p;
-}
-
 std::string printable(std::string_view text) {
     std::string out;
     for (unsigned char c : text) out.push_back(c >= 32 && c < 127 ? static_cast<char>(c) : '_');

@@ -46,7 +46,4 @@ private:
 // character comes with it.
 std::string printable(std::string_view text);
 
-// A name with its extension replaced: ("plots/ROAD.MF", ".svg") gives "plots/ROAD.svg".
-std::filesystem::path with_extension(const std::filesystem::path& path, const std::string& ext);
-
 }  // namespace toolkit
