@@ -198,8 +198,7 @@ struct Captured {
     std::string out, err;
 };
 
-Captured run(const std::vector<std::string>& arguments,
-             const std::function<void(const std::vector<std::string>&)>& body, bool full_disk = false) {
+Captured run(const std::vector<std::string>& arguments, const toolkit::ToolBody& body, bool full_disk = false) {
     static const toolkit::ToolInfo info = {"t", "t FILE\n       t --dump FILE", "Does things.\n", "", ""};
     std::vector<std::string> words{"t"};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -350,7 +349,10 @@ TEST(RunTool, EveryToolsHelpAndVersion) {
 
 TEST(RunTool, AnswersReportsAndExitStatuses) {
     std::vector<std::string> seen;
-    const auto keep = [&](const std::vector<std::string>& a) { seen = a; };
+    const auto keep = [&](const std::vector<std::string>& a) {
+        seen = a;
+        return 0;
+    };
 
     const Captured help = run({"x", "--help"}, keep);
     EXPECT_EQ(help.status, 0);
@@ -384,14 +386,22 @@ TEST(RunTool, AnswersReportsAndExitStatuses) {
          "t: option -o needs a value\nTry 't --help' for more information.\n"},
     };
     for (const Case& c : cases) {
-        const Captured r = run({}, [&](const std::vector<std::string>&) { c.fault(); });
+        const Captured r = run({}, [&](const std::vector<std::string>&) {
+            c.fault();
+            return 0;
+        });
         EXPECT_EQ(r.status, c.status) << c.err;
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.out, "");
     }
 
-    // Standard output that cannot be written is a fault, after --help as after a body.
-    const auto print = [](const std::vector<std::string>&) { std::cout << "text\n"; };
+    // A body's own status comes out, unless standard output cannot be written: a fault, after
+    // --help as after a body.
+    const auto print = [](const std::vector<std::string>&) {
+        std::cout << "text\n";
+        return 3;
+    };
+    EXPECT_EQ(run({}, print).status, 3);
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"}, std::vector<std::string>{}}) {
         const Captured r = run(arguments, print, true);
         EXPECT_EQ(r.status, 1);

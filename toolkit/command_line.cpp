@@ -197,8 +197,7 @@ std::string help_text(const ToolInfo& info) {
     return text + "\n" + wrapped(statuses + ".");
 }
 
-int run_tool(const ToolInfo& info, int argc, char** argv,
-             const std::function<void(const std::vector<std::string>&)>& body) {
+int run_tool(const ToolInfo& info, int argc, char** argv, const ToolBody& body) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     for (const std::string& a : arguments) {
         if (a == "--") break;
@@ -212,8 +211,9 @@ int run_tool(const ToolInfo& info, int argc, char** argv,
         }
     }
     try {
-        body(arguments);
-        return flushed(info.name);
+        const int status = body(arguments);
+        const int written = flushed(info.name);
+        return written != 0 ? written : status;
     } catch (const UsageError& e) {
         error(info.name, e.what());
         std::cerr << "Try '" << info.name << " --help' for more information.\n";

@@ -74,8 +74,15 @@ std::string help_text(const ToolInfo& info);
 // output; a UsageError is reported on standard error with a pointer to --help (status 2), a
 // Refusal as its faults and then what was not written, a ToolError or any other exception as
 // "<tool>: <message>" (status 1). Standard output that cannot be written is a fault (status 1).
-int run_tool(const ToolInfo& info, int argc, char** argv,
-             const std::function<void(const std::vector<std::string>&)>& body);
+// Otherwise the status is the body's: what it returns, or 0 for a body that returns nothing.
+using ToolBody = std::function<int(const std::vector<std::string>&)>;
+int run_tool(const ToolInfo& info, int argc, char** argv, const ToolBody& body);
+inline int run_tool(const ToolInfo& info, int argc, char** argv, void (*body)(const std::vector<std::string>&)) {
+    return run_tool(info, argc, argv, ToolBody([body](const std::vector<std::string>& a) {
+                        body(a);
+                        return 0;
+                    }));
+}
 
 inline constexpr const char* SUITE_VERSION = "1.0";
 
