@@ -115,28 +115,6 @@ struct Options {
     std::optional<render::Format> chart_format;
 };
 
-// The arguments with --surfaces and its two values taken out.
-std::vector<std::string> take_surfaces(const std::vector<std::string>& arguments, std::vector<std::string>& surfaces) {
-    std::vector<std::string> rest;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == "--") {
-            rest.insert(rest.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
-            break;
-        }
-        if (arguments[i] != "--surfaces") {
-            rest.push_back(arguments[i]);
-            continue;
-        }
-        if (!surfaces.empty()) throw toolkit::UsageError("--surfaces is given twice");
-        if (i + 2 >= arguments.size() || arguments[i + 1].rfind("-", 0) == 0 || arguments[i + 2].rfind("-", 0) == 0) {
-            throw toolkit::UsageError("--surfaces needs two models: the existing ground and the design");
-        }
-        surfaces = {arguments[i + 1], arguments[i + 2]};
-        i += 2;
-    }
-    return rest;
-}
-
 // No output may replace an input or another output, and no input may be given twice.
 void check_files(const Options& o) {
     std::vector<std::string> read = o.inputs;
@@ -167,14 +145,16 @@ void check_files(const Options& o) {
 
 Options parse(const std::vector<std::string>& arguments) {
     Options o;
-    const toolkit::CommandLine line(take_surfaces(arguments, o.surfaces),
-                                    {{"from", 0, true},        {"to", 0, true},
+    const toolkit::CommandLine line(arguments,
+                                    {{"surfaces", 0, 2},
+                                     {"from", 0, true},        {"to", 0, true},
                                      {"method", 0, true},      {"alignment", 0, true},
                                      {"fill-factor", 0, true}, {"join", 0, false},
                                      {"free-haul", 0, true},   {"boundary", 0, true},
                                      {"output", 'o', true},    {"csv", 0, true},
                                      {"chart", 0, true}});
     o.inputs = line.positional();
+    o.surfaces = line.values("surfaces");
     if (o.inputs.empty() && o.surfaces.empty()) {
         throw toolkit::UsageError("give a database, section files, or --surfaces EXISTING DESIGN");
     }

@@ -70,7 +70,9 @@ TEST(QuantitiesTool, WrongUseIsStatusTwoAndWritesNothing) {
         {{"exist.xs", "finish.xs", "--csv", "exist.xs"}, "--csv exist.xs would replace an input"},
         {{"exist.xs", "finish.xs", "--csv", "q.csv", "-o", "q.csv"}, "q.csv is named for two outputs"},
         {{"exist.xs", "exist.xs"}, "exist.xs is given twice"},
-        {{"--surfaces", "SITE"}, "--surfaces needs two models: the existing ground and the design"},
+        {{"--surfaces", "SITE"}, "option --surfaces needs 2 values"},
+        {{"--surfaces", "SITE", "--csv", "q.csv"}, "option --surfaces needs 2 values"},
+        {{"--surfaces", "A", "B", "--surfaces=C", "D"}, "option --surfaces is given twice"},
         {{"--surfaces", "SITE", "ROAD", "--csv", "q.csv"}, "--csv works on sections: give a database or section files"},
         {{"exist.xs", "--boundary", "b.txt"}, "--boundary needs --surfaces"},
     };

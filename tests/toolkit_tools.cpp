@@ -252,6 +252,30 @@ TEST(SuiteSession, NamesTheDataItCannotRead) {
     unsetenv("EARTHWORK_DATA");
 }
 
+// An option of two values takes the next two arguments (or its own and the next), up to the
+// next option, and once.
+TEST(CommandLine, OptionOfSeveralValues) {
+    const std::vector<toolkit::OptionSpec> spec = {{"surfaces", 0, 2}, {"csv", 0, 1}, {"join", 0, 0}};
+    const toolkit::CommandLine split({"a.xs", "--surfaces", "SITE", "ROAD", "--join", "b.xs"}, spec);
+    EXPECT_EQ(split.values("surfaces"), (std::vector<std::string>{"SITE", "ROAD"}));
+    EXPECT_EQ(split.positional(), (std::vector<std::string>{"a.xs", "b.xs"}));
+    EXPECT_TRUE(split.has("join"));
+    EXPECT_TRUE(split.values("csv").empty());
+    const toolkit::CommandLine joined({"--surfaces=SITE", "ROAD", "--csv", "-"}, spec);
+    EXPECT_EQ(joined.values("surfaces"), (std::vector<std::string>{"SITE", "ROAD"}));
+    EXPECT_EQ(joined.value("csv"), "-");
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--surfaces", "SITE"}, std::vector<std::string>{"--surfaces", "SITE", "--join"}}) {
+        EXPECT_THROW(toolkit::CommandLine(bad, spec), toolkit::UsageError) << bad.size();
+    }
+    try {
+        toolkit::CommandLine({"--surfaces", "A", "B", "--surfaces", "C", "D"}, spec);
+        ADD_FAILURE() << "taken twice";
+    } catch (const toolkit::UsageError& e) {
+        EXPECT_EQ(std::string(e.what()), "option --surfaces is given twice");
+    }
+}
+
 // Number options: the value, the fallback when absent, and one wording for every fault.
 TEST(CommandLine, NumberOptionsAndTheirFaults) {
     struct Case {

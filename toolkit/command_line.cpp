@@ -45,23 +45,43 @@ CommandLine::CommandLine(const std::vector<std::string>& arguments,
                 if (o.short_name == a[1]) spec = &o;
         }
         if (!spec) throw UsageError("unknown option " + a);
-        if (!spec->takes_value) {
+        if (spec->values == 0) {
             if (has_inline) throw UsageError("option --" + spec->name + " takes no value");
-            values_[spec->name] = "";
+            values_[spec->name] = {};
             continue;
         }
-        if (has_inline) {
-            values_[spec->name] = inline_value;
+        std::vector<std::string> given;
+        if (has_inline) given.push_back(inline_value);
+        if (spec->values == 1) {
+            if (given.empty()) {
+                if (i + 1 >= arguments.size()) throw UsageError("option " + a + " needs a value");
+                given.push_back(arguments[++i]);
+            }
         } else {
-            if (i + 1 >= arguments.size()) throw UsageError("option " + a + " needs a value");
-            values_[spec->name] = arguments[++i];
+            // Several values: the option's own, up to the next option; and given once.
+            if (values_.count(spec->name)) throw UsageError("option --" + spec->name + " is given twice");
+            while (int(given.size()) < spec->values && i + 1 < arguments.size() &&
+                   (arguments[i + 1].size() < 2 || arguments[i + 1][0] != '-')) {
+                given.push_back(arguments[++i]);
+            }
+            if (int(given.size()) < spec->values) {
+                throw UsageError("option --" + spec->name + " needs " + std::to_string(spec->values) + " values");
+            }
         }
+        values_[spec->name] = std::move(given);
     }
 }
 
 std::string CommandLine::value(const std::string& name, const std::string& fallback) const {
     const auto it = values_.find(name);
-    return it == values_.end() ? fallback : it->second;
+    if (it == values_.end()) return fallback;
+    return it->second.empty() ? std::string() : it->second.front();
+}
+
+const std::vector<std::string>& CommandLine::values(const std::string& name) const {
+    static const std::vector<std::string> none;
+    const auto it = values_.find(name);
+    return it == values_.end() ? none : it->second;
 }
 
 namespace {
@@ -92,34 +112,34 @@ double CommandLine::number(const std::string& name, double fallback) const {
 }
 
 double CommandLine::positive(const std::string& name, double fallback) const {
-    const auto it = values_.find(name);
-    if (it == values_.end()) return fallback;
-    const std::optional<double> v = parsed<double>(it->second);
-    if (!v || !(*v > 0)) throw UsageError("--" + name + " needs a number greater than 0, not '" + it->second + "'");
+    if (!has(name)) return fallback;
+    const std::string text = value(name);
+    const std::optional<double> v = parsed<double>(text);
+    if (!v || !(*v > 0)) throw UsageError("--" + name + " needs a number greater than 0, not '" + text + "'");
     return *v;
 }
 
 double CommandLine::within(const std::string& name, double low, double high, double fallback) const {
-    const auto it = values_.find(name);
-    if (it == values_.end()) return fallback;
-    const std::optional<double> v = parsed<double>(it->second);
+    if (!has(name)) return fallback;
+    const std::string text = value(name);
+    const std::optional<double> v = parsed<double>(text);
     if (!v || *v < low || *v > high) {
         std::string range;
         if (std::isfinite(low) && std::isfinite(high)) range = " from " + bound_text(low) + " to " + bound_text(high);
         else if (std::isfinite(low)) range = " of at least " + bound_text(low);
         else if (std::isfinite(high)) range = " of at most " + bound_text(high);
-        throw UsageError("--" + name + " needs a number" + range + ", not '" + it->second + "'");
+        throw UsageError("--" + name + " needs a number" + range + ", not '" + text + "'");
     }
     return *v;
 }
 
 long long CommandLine::count(const std::string& name, long long low, long long high, long long fallback) const {
-    const auto it = values_.find(name);
-    if (it == values_.end()) return fallback;
-    const std::optional<long long> v = parsed<long long>(it->second);
+    if (!has(name)) return fallback;
+    const std::string text = value(name);
+    const std::optional<long long> v = parsed<long long>(text);
     if (!v || *v < low || *v > high) {
         throw UsageError("--" + name + " needs a whole number from " + std::to_string(low) + " to " +
-                         std::to_string(high) + ", not '" + it->second + "'");
+                         std::to_string(high) + ", not '" + text + "'");
     }
     return *v;
 }

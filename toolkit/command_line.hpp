@@ -31,7 +31,7 @@ struct Refusal : ToolError {
 struct OptionSpec {
     std::string name;        // long name without the dashes: "to"
     char short_name = 0;     // 'o' for -o, 0 for none
-    bool takes_value = true;
+    int values = 1;          // the values it takes: 0 for a flag, 2 for "--surfaces A B"
 };
 
 class CommandLine {
@@ -41,6 +41,8 @@ public:
     bool has(const std::string& name) const { return values_.count(name) != 0; }
     // The option's value, or `fallback` when it was not given.
     std::string value(const std::string& name, const std::string& fallback = "") const;
+    // All the values of an option that takes several, none when it was not given.
+    const std::vector<std::string>& values(const std::string& name) const;
     // Number options, or `fallback` when not given. A value that is not a finite number, or lies
     // outside the range, is a UsageError worded alike for every option and every fault:
     // "--NAME needs a number, not 'X'" (number), "... a number greater than 0 ..." (positive),
@@ -53,7 +55,7 @@ public:
     const std::vector<std::string>& positional() const { return positional_; }
 
 private:
-    std::map<std::string, std::string> values_;
+    std::map<std::string, std::vector<std::string>> values_;
     std::vector<std::string> positional_;
 };
 
