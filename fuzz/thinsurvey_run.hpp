@@ -2,7 +2,10 @@
 // A whole thinsurvey run for the targets of its readers: it ends with status 0 and command files
 // TERRAIN reads without a fault, or with status 1 or 2, a message and no command file.
 #include <filesystem>
+#include <iostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "fuzz/fuzz_support.hpp"
 #include "thinsurvey/program.hpp"
@@ -11,8 +14,17 @@ namespace fuzz {
 
 inline void thin(const std::vector<std::string>& arguments) {
     reset_all();
+    std::vector<std::string> words{"thinsurvey"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    // The program's own top level, its streams caught.
     std::ostringstream out, err;
-    const int status = thinsurvey::run_thinsurvey(arguments, out, err);
+    std::streambuf* const terminal = std::cout.rdbuf(out.rdbuf());
+    std::streambuf* const errors = std::cerr.rdbuf(err.rdbuf());
+    const int status = toolkit::run_tool(thinsurvey::INFO, int(argv.size()), argv.data(), thinsurvey::run_thinsurvey);
+    std::cout.rdbuf(terminal);
+    std::cerr.rdbuf(errors);
     reset_all();
     std::vector<std::string> written;
     for (const auto& entry : std::filesystem::directory_iterator(".")) {

@@ -4,12 +4,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <optional>
-#include <type_traits>
 #include <exception>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string_view>
+#include <type_traits>
 
 #include "toolkit/messages.hpp"
 
