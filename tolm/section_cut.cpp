@@ -426,21 +426,10 @@ Around AROUND(int v, P3 l, P3 r, int start, float& best) {
     return result;
 }
 
-bool LOCTRI(P3 q) {
-    // Where the triangles near q settle it, the walk is not needed to find its end.
-    int holder = 0;
-    switch (locate(q, holder)) {
-        case Location::none:
-            return false;
-        case Location::one: {
-            const model::TriangleBuffer TB = load(holder);
-            current_triangle() = TB;
-            PUTXPT(on_plane(corners(TB), q));
-            return true;
-        }
-        case Location::unsure:
-            break;
-    }
+namespace {
+
+// The walk along the straight line from the model centre to q; false when it does not reach q.
+bool walk_from_centre(P3 q) {
     const P3 centre{0, 0, 0};
     float best = distance(q, centre);
     const Around a = AROUND(1, centre, q, 0, best);
@@ -470,6 +459,29 @@ bool LOCTRI(P3 q) {
     return false;
 }
 
+}  // namespace
+
+bool LOCTRI(P3 q) {
+    // Where the triangles near q settle it, the walk is not needed to find its end.
+    int holder = 0;
+    switch (locate(q, holder)) {
+        case Location::none:
+            return false;
+        case Location::one: {
+            const model::TriangleBuffer TB = load(holder);
+            current_triangle() = TB;
+            PUTXPT(on_plane(corners(TB), q));
+            return true;
+        }
+        case Location::unsure:
+            break;
+    }
+    // The walk can miss a point that lies in the model: its straight line may leave a model
+    // whose outer edge turns inwards, or pass a vertex on the wrong side by less than the
+    // crossing tolerance. Only a point no triangle holds is outside.
+    return walk_from_centre(q) || search_all(q);
+}
+
 bool LOCBND(P3 l, P3 r) {
     const BoundaryCrossing crossing = BNDCRS(l, r);
     if (!crossing.hit) return false;
@@ -492,9 +504,6 @@ bool CBGTRI() {
     const P3 left{line.lx, line.ly, 0};
     const P3 right{line.rx, line.ry, 0};
     if (LOCTRI(left)) return false;
-    // The walk from the centre can miss a point that lies in the model (along mesh edges and
-    // through vertices); only a point no triangle holds is outside.
-    if (search_all(left)) return false;
     if (LOCBND(left, right)) {
         suite::ERROR(48, "CBGTRI", " ", line.station, 0);
         return false;
