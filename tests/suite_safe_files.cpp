@@ -105,6 +105,37 @@ TEST_F(SafeFiles, ScratchFilesTouchNothingButTheirOwn) {
     EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
 }
 
+TEST_F(SafeFiles, ClosingWithDeletionSaysWhenTheRunsOwnFileStays) {
+    // The run's own file of a scratch file is the one name in the directory.
+    const auto own_file = [this] {
+        const std::set<std::string> names = names_in(dir.path());
+        return names.size() == 1 ? dir / *names.begin() : fs::path();
+    };
+    ASSERT_FALSE(suite::DAOPEN(8, "SCRATCH", 16, true));
+    EXPECT_FALSE(suite::FLCLOS(8, "SCRATCH", true));
+    EXPECT_TRUE(names_in(dir.path()).empty());
+
+    ASSERT_FALSE(suite::DAOPEN(8, "SCRATCH", 16, true));
+    const fs::path stays = own_file();
+    suite::fail_removals_for_tests("SCRATCH");
+    EXPECT_TRUE(suite::FLCLOS(8, "SCRATCH", true));
+    suite::fail_removals_for_tests("");
+    EXPECT_TRUE(fs::exists(stays));
+    fs::remove(stays);
+
+    // Gone already, or no longer the run's own (another file in its place, which stays): there
+    // is nothing to remove.
+    ASSERT_FALSE(suite::DAOPEN(8, "SCRATCH", 16, true));
+    fs::remove(own_file());
+    EXPECT_FALSE(suite::FLCLOS(8, "SCRATCH", true));
+    ASSERT_FALSE(suite::DAOPEN(8, "SCRATCH", 16, true));
+    const fs::path replaced = own_file();
+    write_file(dir / "other", "another file\n");
+    fs::rename(dir / "other", replaced);
+    EXPECT_FALSE(suite::FLCLOS(8, "SCRATCH", true));
+    EXPECT_EQ(read_file(replaced), "another file\n");
+}
+
 TEST_F(SafeFiles, OutputsThatAreFilesOfTheRunAreRefused) {
     write_file(dir / "IN.TXT", "input\n");
     ASSERT_EQ(::link((dir / "IN.TXT").c_str(), (dir / "LINKED.TXT").c_str()), 0);
