@@ -30,6 +30,7 @@ enum class Kind { text, sequential, direct, keyboard, screen };
 // symbolic links resolved as far as they exist.
 struct Identity {
     bool exists = false;
+    bool regular = false;
     dev_t dev = 0;
     ino_t ino = 0;
     std::string canonical;
@@ -44,6 +45,7 @@ Identity identify(const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) == 0) {
         id.exists = true;
+        id.regular = S_ISREG(st.st_mode);
         id.dev = st.st_dev;
         id.ino = st.st_ino;
     }
@@ -236,11 +238,14 @@ bool is_scratch_name(std::string_view name) {
 }
 
 // A file the run reads or writes already (any open file, or an installation file of the
-// program) that an output would overwrite.
+// program) that an output would overwrite. A device or a pipe is written in place, never
+// truncated or replaced: it may take more than one output, though it is no input's output.
 bool conflicts_with_run(const Identity& id, int except_unit) {
+    const bool written_in_place = id.exists && !id.regular;
     for (int u = 0; u < kUnits; ++u) {
         const OpenFile& f = table()[static_cast<std::size_t>(u)];
         if (u == except_unit || !f.open || f.scratch || f.kind == Kind::keyboard || f.kind == Kind::screen) continue;
+        if (written_in_place && f.output) continue;
         if (same_identity(id, f.id)) return true;
     }
     for (const std::string& name : program().installation_inputs) {

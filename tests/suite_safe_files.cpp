@@ -169,6 +169,10 @@ TEST_F(SafeFiles, OnlyRegularFilesAreReplacedAndNothingElseIsRemoved) {
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
     ASSERT_FALSE(suite::TXOPEN(11, "/dev/null", true));
     suite::write_line(11, "to nowhere");
+    // Written in place, a device or a pipe can take a second output.
+    EXPECT_FALSE(suite::in_use("/dev/null"));
+    ASSERT_FALSE(suite::BFOPEN(14, "/dev/null", 0, true));
+    suite::FLCLOS(14, "/dev/null", false);
     suite::FLCLOS(11, "/dev/null", true);
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     // A file the run did not create stays, whatever the close asks.
