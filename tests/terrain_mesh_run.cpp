@@ -185,3 +185,17 @@ TEST(MeshRun, PointsMovedAreReportedOnceForTheModelKept) {
     EXPECT_NE(output.find("     2" + moved + "\n **REPORTED BY** PTHFIX\n NORMALLY"), std::string::npos) << output;
     EXPECT_EQ(model_check::describe(model_check::model_problems(dir.path(), "SITE")), "");
 }
+
+TEST(MeshRun, PointLeftOutOfALineIsNamedWithoutASignedZero) {
+    // The path's second point lies 0.304 from its first: left out, by name. Its x, -0.004,
+    // shows as zero, and zero has no sign.
+    TempDir dir;
+    int status = 0;
+    const std::string output = run_terrain(
+        dir,
+        "CENTER 0 0 10\nPOINTS 10 0 1  0 10 1  -10 0 1  0 -10 1\n"
+        "PATH 0.3 5 5  -0.004 5 5  -5 5 5\nBUILD_MODEL\n",
+        status);
+    EXPECT_NE(output.find("path 1 point 0.00 5.00\n             is too near the last point: left out"), std::string::npos)
+        << output;
+}
