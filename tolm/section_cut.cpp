@@ -612,10 +612,9 @@ struct Hug {
 };
 
 Hug along_outer_edge(P3 l, P3 r, const model::TriangleBuffer& TB) {
-    constexpr float same = 0.05f;  // LEQ3's tolerance
     const P3 last = last_point();
     Hug hug;
-    if (std::fabs(last.x - r.x) <= same && std::fabs(last.y - r.y) <= same) {
+    if (same_place(last, r)) {
         // The end, at the elevation the walk has there: r itself may lie a hair outside.
         hug.kind = Hug::end;
         hug.p = P3{r.x, r.y, last.z};
@@ -630,10 +629,10 @@ Hug along_outer_edge(P3 l, P3 r, const model::TriangleBuffer& TB) {
         if (T(model::SPNTS(V, W, T).J1) != 0) return;
         const P3 w = GETCRD(W);
         // A point at the last one's place is stood on already: its own outer edges go on.
-        if (std::fabs(w.x - last.x) <= same && std::fabs(w.y - last.y) <= same) return;
+        if (same_place(w, last)) return;
         const double t = along(l, r, w);
         const double off = std::fabs(dx * (double(w.y) - l.y) - dy * (double(w.x) - l.x)) / length;
-        if (t > here && t < nearest && off <= same) {
+        if (t > here && t < nearest && off <= same_point) {
             nearest = t;
             hug.kind = Hug::along;
             hug.p = w;
@@ -649,7 +648,7 @@ Hug along_outer_edge(P3 l, P3 r, const model::TriangleBuffer& TB) {
     for (int slot = 2; slot <= 4; ++slot) {
         const int V = TB(slot);
         const P3 v = GETCRD(V);
-        if (std::fabs(v.x - last.x) > same || std::fabs(v.y - last.y) > same) continue;
+        if (!same_place(v, last)) continue;
         model::PointRecord record;
         model::GETPNT(V, record);
         if (record.PNEXT == 0 || record.PTRI == 0) continue;
@@ -758,8 +757,7 @@ void CUTHRU(P3 l, P3 r) {
         // rounding in the wrong order: such a point is kept at the last one's place, so that the
         // section never runs back. So is one at the left end's place, which would otherwise take
         // the sign of the right side when it lies a hair beyond that end.
-        const bool at_left_end = section_points().count == 1 && std::fabs(p.x - last.x) <= 0.05f &&
-                                 std::fabs(p.y - last.y) <= 0.05f;
+        const bool at_left_end = section_points().count == 1 && same_place(p, last);
         if (!end && (at_left_end || along(l, r, p) < along(l, r, last))) {
             p.x = last.x;
             p.y = last.y;
