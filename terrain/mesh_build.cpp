@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/boundary.hpp"
@@ -16,6 +17,22 @@ namespace {
 
 constexpr int rebuilt_message = 310;
 constexpr int still_broken_message = 311;
+
+// The reports of the build under way, said only once the model it makes is taken, so that a
+// build thrown away for the exact one says nothing twice.
+struct HeldReports {
+    bool holding = false;
+    std::vector<std::function<void()>> reports;
+};
+HeldReports held;
+
+// Holds the reports for the length of MESHCK, whichever way it ends.
+struct Holding {
+    Holding() { held = HeldReports{true, {}}; }
+    ~Holding() { held = HeldReports{}; }
+    Holding(const Holding&) = delete;
+    Holding& operator=(const Holding&) = delete;
+};
 
 // What the mesh stages start from: the sorted work points and the boundary as the input left
 // it (the boundary flagging shifts it to model coordinates in place).
@@ -104,18 +121,29 @@ void check_stage(const char* after) {
     abandon_model(still_broken_message, "MESHCK", fault_text(faults.front()) + " after " + after, 0);
 }
 
+void report_with_model(std::function<void()> report) {
+    if (held.holding) held.reports.push_back(std::move(report));
+    else report();
+}
+
 void MESHCK(const std::function<void()>& stages) {
+    const Holding holding;
     const SortedPoints sorted = take_snapshot();
     build_mode().exact = false;
     stages();
     auto faults = model::check_mesh(mesh_in_files());
-    if (faults.empty()) return;
-    suite::ERROR(rebuilt_message, "MESHCK", fault_text(faults.front()), 0.0f, 0);
-    restore(sorted);
-    build_mode().exact = true;
-    stages();
-    faults = model::check_mesh(mesh_in_files());
-    if (!faults.empty()) abandon_model(still_broken_message, "MESHCK", fault_text(faults.front()), 0);
+    if (!faults.empty()) {
+        suite::ERROR(rebuilt_message, "MESHCK", fault_text(faults.front()), 0.0f, 0);
+        held.reports.clear();
+        restore(sorted);
+        build_mode().exact = true;
+        stages();
+        faults = model::check_mesh(mesh_in_files());
+        if (!faults.empty()) abandon_model(still_broken_message, "MESHCK", fault_text(faults.front()), 0);
+    }
+    const std::vector<std::function<void()>> reports = std::move(held.reports);
+    held = HeldReports{};
+    for (const auto& report : reports) report();
 }
 
 }  // namespace terrain
