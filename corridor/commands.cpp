@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "corridor/alignment_stations.hpp"
@@ -125,10 +126,14 @@ Options parse_arguments(const std::vector<std::string>& args) {
         if (o.csv || o.chart) throw UsageError("--csv and --chart belong to --profile");
     }
     if (o.snap < 1) throw UsageError("--snap: TERRAIN drops points closer than 1 to each other, so the snap distance is at least 1");
-    if (o.chart) {
-        chart_format(*o.chart);
-        if (o.csv == o.chart) throw UsageError("--csv and --chart name the same file");
-    }
+    if (o.chart) chart_format(*o.chart);
+    // No output may replace an input or another output; "-" is standard output.
+    const auto file = [](const std::optional<std::string>& name) {
+        return std::filesystem::path(name && *name != "-" ? *name : std::string());
+    };
+    std::vector<std::filesystem::path> read = {o.alignment, file(o.grade), file(o.template_file)};
+    if (o.profile) read.insert(read.end(), {*o.profile, *o.profile + ".HED"});
+    toolkit::refuse_overwrite({file(o.output), file(o.csv), file(o.chart)}, read);
     return o;
 }
 

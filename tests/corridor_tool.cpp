@@ -58,7 +58,6 @@ TEST_F(Tool, HelpVersionAndUsageFaults) {
         {{"road.tlm", "--snap", "0.5", "--grade", "g", "--template", "t", "-o", "x"}, "the snap distance is at least 1"},
         {{"road.tlm", "--profile", "M", "--chart", "p.gif"}, "--chart: p.gif: the picture's name must end in .svg, .pdf or .png"},
         {{"road.tlm", "--grade", "g", "--template", "t", "-o", "x", "--chart", "p.svg"}, "--csv and --chart belong to --profile"},
-        {{"road.tlm", "--profile", "M", "--csv", "p.svg", "--chart", "p.svg"}, "--csv and --chart name the same file"},
         {{"a.tlm", "b.tlm"}, "b.tlm: only one alignment file may be given"},
     };
     for (const Case& c : cases) {

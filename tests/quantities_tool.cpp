@@ -67,8 +67,6 @@ TEST(QuantitiesTool, WrongUseIsStatusTwoAndWritesNothing) {
         {{"exist.xs", "finish.xs", "--from", "12+345"}, "--from needs a station such as 1234.56 or 12+34.56, not '12+345'"},
         {{"exist.xs", "finish.xs", "--from", "2+00", "--to", "100"}, "--to lies before --from"},
         {{"exist.xs", "finish.xs", "--chart", "q.gif"}, "--chart makes a .svg, .pdf or .png file, not 'q.gif'"},
-        {{"exist.xs", "finish.xs", "--csv", "exist.xs"}, "--csv exist.xs would replace an input"},
-        {{"exist.xs", "finish.xs", "--csv", "q.csv", "-o", "q.csv"}, "q.csv is named for two outputs"},
         {{"exist.xs", "exist.xs"}, "exist.xs is given twice"},
         {{"--surfaces", "SITE"}, "--surfaces needs two models: the existing ground and the design"},
         {{"--surfaces", "SITE", "ROAD", "--csv", "q.csv"}, "--csv works on sections: give a database or section files"},

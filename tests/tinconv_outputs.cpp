@@ -273,9 +273,16 @@ TEST_F(Tinconv, FaultsAreReportedAndLeaveNothingBehind) {
         {{"SITE", "--to", "jpg"}, 2, "tinconv: --to must be svg, pdf, png, landxml, dxf or cmd"},
         {{"SITE"}, 2, "tinconv: say what to make with --to"},
         {{"SITE", "--to", "landxml", "--units", "cubits"}, 2, "tinconv: --units must be metric or imperial"},
-        {{"bad.xml", "--to", "cmd", "-o", "bad.xml"}, 1, "tinconv: bad.xml: would replace the LandXML"},
+        {{"bad.xml", "--to", "cmd", "-o", "bad.xml"}, 1, "tinconv: bad.xml: would replace bad.xml, which the run reads"},
+        // The model's own files, under any name.
+        {{"SITE", "--to", "landxml", "-o", "SITE.HED"}, 1, "tinconv: SITE.HED: would replace "},
+        {{"SITE.HED", "--to", "dxf", "-o", "./SITE.PNT"}, 1, "tinconv: ./SITE.PNT: would replace "},
     };
+    const std::string header = testing_support::read_file(dir / "SITE.HED");
+    const std::string points = testing_support::read_file(dir / "SITE.PNT");
     tool_runner::expect_faults("tinconv", faults, dir.path());
+    EXPECT_EQ(testing_support::read_file(dir / "SITE.HED"), header);
+    EXPECT_EQ(testing_support::read_file(dir / "SITE.PNT"), points);
     const auto help = run("tinconv", {"--help"}, dir.path());
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: tinconv MODEL --to", 0), 0u);

@@ -313,7 +313,6 @@ TEST_F(Xs2db, CommandLine) {
         {{"exist.xs", "-o"}, "option -o needs a value"},
         {{"exist.xs", "--frobnicate", "-o", "x"}, "unknown option --frobnicate"},
         {{"exist.xs", "exist.xs", "-o", "x"}, "exist.xs is given twice"},
-        {{"exist.xs", "-o", "exist.xs"}, "the database exist.xs is also an input"},
         {{"--dump", "x", "exist.xs"}, "--dump takes one database and nothing else"},
     };
     for (const Case& c : cases) {

@@ -158,6 +158,14 @@ ModelFiles in_model_directory(const std::string& model,
     // the reading is an error of the disk, told in the file layer's words.
     try {
         read(m.name, m);
+        // The files read, so that a tool can keep its outputs off them.
+        const std::string header = suite::FLTHER(suite::MKPATH(m.name, "HED")).full_name;
+        for (const std::string& file : {header, suite::LOGTRN(suite::trim(m.names.PNTNAM)),
+                                        suite::LOGTRN(suite::trim(m.names.TRINAM))}) {
+            std::error_code ec;
+            const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+            if (!ec && !file.empty()) m.files.push_back(absolute.string());
+        }
         close_model();
         return m;
     } catch (const suite::ProgramStop& stop) {
@@ -247,6 +255,7 @@ TinModel read_model(const std::string& model) {
     m.header = files.header;
     m.points = std::move(files.points);
     m.triangles = std::move(files.triangles);
+    m.files = std::move(files.files);
     return m;
 }
 
