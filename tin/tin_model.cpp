@@ -238,8 +238,8 @@ ModelFiles read_model_files(const std::string& model) {
 
 model::MeshModel mesh_model(const ModelFiles& files) {
     model::MeshModel m{files.header.NPNT, files.header.NTRI, files.header.BSTART, files.points, files.triangles};
-    m.points.resize(static_cast<std::size_t>(files.point_records()));
-    m.triangles.resize(static_cast<std::size_t>(files.triangle_records()));
+    m.point_records = files.point_records();
+    m.triangle_records = files.triangle_records();
     return m;
 }
 
