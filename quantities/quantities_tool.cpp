@@ -269,7 +269,11 @@ SurfaceResult measure_surfaces(const Options& o) {
     r.boundary = o.boundary;
     std::optional<Polygon> boundary;
     if (!o.boundary.empty()) boundary = read_boundary(o.boundary);
-    r.volumes = surface_volumes(existing, design, boundary);
+    try {
+        r.volumes = surface_volumes(existing, design, boundary);
+    } catch (const toolkit::ToolError& e) {
+        throw toolkit::ToolError(o.boundary + ": " + e.what());  // the boundary's triangles failed
+    }
     if (r.volumes.area == 0) {
         warn(r.existing + " and " + r.design + " have no area in common" + (boundary ? " inside the boundary" : ""));
     }

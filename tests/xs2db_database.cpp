@@ -217,7 +217,8 @@ TEST_F(Xs2db, BadSectionFilesAreRefused) {
          {"xs2db: a.xs: before the first section", "unrecognised command"}},
         {"one ground in two files", {"EXIST 100.00 0 1\n", "EXIST 100.00 0 2\n"},
          {"xs2db: b.xs: station 100.00: the existing ground is given again (first in a.xs)"}},
-        {"no sections", {"! nothing\n"}, {"xs2db: no sections in the input"}},
+        {"no sections", {"! nothing\n"}, {"xs2db: a.xs: holds no section"}},
+        {"no sections in two files", {"! nothing\n", "\n"}, {"xs2db: a.xs, b.xs: none of them holds a section"}},
     };
     file("DB.XSD", "an old database");
     for (const Case& c : cases) {
