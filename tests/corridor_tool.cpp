@@ -199,9 +199,26 @@ TEST_F(Tool, ProfileFollowsTheModelAndTheGradeLine) {
     EXPECT_EQ(p.out, "station,ground,grade,difference\n0.000,10.000,,\n50.000,11.000,,\n100.000,12.000,,\n150.000,,,\n");
     EXPECT_EQ(p.err, "corridor: warning: 1 of 4 stations lie outside the model: their ground is left empty\n");
 
+    // The model named as the other tools take it: by its header, or from another directory.
+    const std::string by_file = "station,ground,grade,difference\n0.000,10.000,,\n50.000,11.000,,\n100.000,12.000,,\n";
+    const auto header = run_corridor(dir.path(), {"road.tlm", "--profile", "GROUND.HED", "--interval", "50"});
+    ASSERT_EQ(header.status, 0) << header.err;
+    EXPECT_EQ(header.out, by_file);
+    fs::create_directory(dir / "job");
+    fs::copy_file(dir / "road.tlm", dir / "job" / "road.tlm");
+    const auto away = run_corridor(dir / "job", {"road.tlm", "--profile", "../GROUND", "--interval", "50"});
+    ASSERT_EQ(away.status, 0) << away.err;
+    EXPECT_EQ(away.out, by_file);
+
+    // A missing model in one line; the model's own files are no output.
     const auto missing = run_corridor(dir.path(), {"road.tlm", "--profile", "NOMODEL"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find("corridor: NOMODEL: the model cannot be opened"), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.err, "corridor: NOMODEL.HED: no such model header\n");
+    const std::string points = read_file(dir / "GROUND.PNT");
+    const auto onto = run_corridor(dir.path(), {"road.tlm", "--profile", "GROUND", "--csv", "./GROUND.PNT"});
+    EXPECT_EQ(onto.status, 1);
+    EXPECT_EQ(onto.err.rfind("corridor: ./GROUND.PNT: would replace ", 0), 0u) << onto.err;
+    EXPECT_EQ(read_file(dir / "GROUND.PNT"), points);
 }
 
 TEST_F(Tool, ProfileChartsOpenInTheirReaders) {

@@ -27,28 +27,6 @@ bool ends_with_hed(const std::string& s) {
     return tail == ".HED";
 }
 
-// The working directory for the time of the read, then back.
-class InDirectory {
-public:
-    explicit InDirectory(const std::filesystem::path& dir) {
-        if (dir.empty()) return;
-        previous_ = std::filesystem::current_path();
-        std::error_code ec;
-        std::filesystem::current_path(dir, ec);
-        if (ec) throw ModelError(dir.string() + ": cannot enter the directory: " + ec.message());
-    }
-    ~InDirectory() {
-        if (previous_.empty()) return;
-        std::error_code ec;
-        std::filesystem::current_path(previous_, ec);
-    }
-    InDirectory(const InDirectory&) = delete;
-    InDirectory& operator=(const InDirectory&) = delete;
-
-private:
-    std::filesystem::path previous_;
-};
-
 // The model routines report through the suite's console (keyboard 5, screen 6); the tool
 // keeps that off its output, and leaves the console writing to standard output again.
 class QuietConsole {
@@ -135,8 +113,7 @@ void read_open_files(ModelFiles& m) {
 // is closed after.
 ModelFiles in_model_directory(const std::string& model,
                               const std::function<void(const std::string& name, ModelFiles&)>& read) {
-    std::string typed = model;
-    if (ends_with_hed(typed)) typed.resize(typed.size() - 4);
+    const std::string typed = model_path(model);
     const std::filesystem::path path(typed);
     ModelFiles m;
     m.name = path.filename().string();
@@ -207,6 +184,24 @@ void require_usable(const ModelFiles& f) {
 }
 
 }  // namespace
+
+InDirectory::InDirectory(const std::filesystem::path& dir) {
+    if (dir.empty()) return;
+    previous_ = std::filesystem::current_path();
+    std::error_code ec;
+    std::filesystem::current_path(dir, ec);
+    if (ec) throw ModelError(dir.string() + ": cannot enter the directory: " + ec.message());
+}
+
+InDirectory::~InDirectory() {
+    if (previous_.empty()) return;
+    std::error_code ec;
+    std::filesystem::current_path(previous_, ec);
+}
+
+std::string model_path(const std::string& model) {
+    return ends_with_hed(model) ? model.substr(0, model.size() - 4) : model;
+}
 
 std::string model_name(const std::string& model) {
     std::string base = std::filesystem::path(model).filename().string();

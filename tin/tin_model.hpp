@@ -4,6 +4,7 @@
 // names points the model has, every coordinate is a number.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -65,5 +66,21 @@ TinModel read_model(const std::string& model);
 
 // The model's name from what the user typed: "dir/SITE.HED" gives "SITE".
 std::string model_name(const std::string& model);
+// The model as the model routines open it, with its directory: "dir/SITE.HED" gives "dir/SITE".
+std::string model_path(const std::string& model);
+
+// The working directory for the time of a model's reading (the header names the point and
+// triangle files as terrain saw them, from the model's directory), then back. An empty
+// directory changes nothing.
+class InDirectory {
+public:
+    explicit InDirectory(const std::filesystem::path& dir);
+    ~InDirectory();
+    InDirectory(const InDirectory&) = delete;
+    InDirectory& operator=(const InDirectory&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
 
 }  // namespace tin
