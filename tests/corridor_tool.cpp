@@ -217,7 +217,9 @@ TEST_F(Tool, ProfileFollowsTheModelAndTheGradeLine) {
     const std::string points = read_file(dir / "GROUND.PNT");
     const auto onto = run_corridor(dir.path(), {"road.tlm", "--profile", "GROUND", "--csv", "./GROUND.PNT"});
     EXPECT_EQ(onto.status, 1);
-    EXPECT_EQ(onto.err.rfind("corridor: ./GROUND.PNT: would replace ", 0), 0u) << onto.err;
+    EXPECT_EQ(onto.err, "corridor: ./GROUND.PNT: would replace GROUND.PNT, which the run reads\n");
+    const auto above = run_corridor(dir / "job", {"road.tlm", "--profile", "../GROUND", "--csv", "../GROUND.TRI"});
+    EXPECT_EQ(above.err, "corridor: ../GROUND.TRI: would replace ../GROUND.TRI, which the run reads\n");
     EXPECT_EQ(read_file(dir / "GROUND.PNT"), points);
 }
 

@@ -275,8 +275,9 @@ TEST_F(Tinconv, FaultsAreReportedAndLeaveNothingBehind) {
         {{"SITE", "--to", "landxml", "--units", "cubits"}, 2, "tinconv: --units must be metric or imperial"},
         {{"bad.xml", "--to", "cmd", "-o", "bad.xml"}, 1, "tinconv: bad.xml: would replace bad.xml, which the run reads"},
         // The model's own files, under any name.
-        {{"SITE", "--to", "landxml", "-o", "SITE.HED"}, 1, "tinconv: SITE.HED: would replace "},
-        {{"SITE.HED", "--to", "dxf", "-o", "./SITE.PNT"}, 1, "tinconv: ./SITE.PNT: would replace "},
+        {{"SITE", "--to", "landxml", "-o", "SITE.HED"}, 1, "tinconv: SITE.HED: would replace SITE.HED, which the run reads\n"},
+        {{"SITE.HED", "--to", "dxf", "-o", "./SITE.PNT"}, 1,
+         "tinconv: ./SITE.PNT: would replace SITE.PNT, which the run reads\n"},
     };
     const std::string header = testing_support::read_file(dir / "SITE.HED");
     const std::string points = testing_support::read_file(dir / "SITE.PNT");

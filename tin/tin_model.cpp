@@ -135,13 +135,13 @@ ModelFiles in_model_directory(const std::string& model,
     // the reading is an error of the disk, told in the file layer's words.
     try {
         read(m.name, m);
-        // The files read, so that a tool can keep its outputs off them.
+        // The files read, named from the tool's working directory, so that a tool can keep its
+        // outputs off them.
         const std::string header = suite::FLTHER(suite::MKPATH(m.name, "HED")).full_name;
         for (const std::string& file : {header, suite::LOGTRN(suite::trim(m.names.PNTNAM)),
                                         suite::LOGTRN(suite::trim(m.names.TRINAM))}) {
-            std::error_code ec;
-            const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
-            if (!ec && !file.empty()) m.files.push_back(absolute.string());
+            const std::filesystem::path f(file);
+            if (!file.empty()) m.files.push_back((f.is_absolute() ? f : path.parent_path() / f).string());
         }
         close_model();
         return m;

@@ -23,7 +23,7 @@ struct TinModel {
     model::TMHEAD header;                          // centre, counts, ZMIN, ZMAX
     std::vector<model::PointRecord> points;        // points[n - 1] is point n
     std::vector<model::TriangleRecord> triangles;  // triangles[n - 1] is triangle n
-    std::vector<std::string> files;                // header, point and triangle files, absolute paths
+    std::vector<std::string> files;                // header, point and triangle files, from the working directory
 
     // Absolute coordinates of point n (from 1): the centre plus the model coordinates.
     double x(int n) const { return header.X0 + static_cast<double>(points[n - 1].X); }
@@ -42,7 +42,7 @@ struct ModelFiles {
     std::uintmax_t point_bytes = 0, triangle_bytes = 0;  // sizes of the point and triangle files
     std::vector<model::PointRecord> points;        // points[n - 1] is point n
     std::vector<model::TriangleRecord> triangles;  // triangles[n - 1] is triangle n
-    std::vector<std::string> files;                // header, point and triangle files, absolute paths
+    std::vector<std::string> files;                // header, point and triangle files, from the working directory
 
     // Whole records the point and triangle files hold.
     int point_records() const;
