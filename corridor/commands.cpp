@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "corridor/alignment_stations.hpp"
@@ -91,6 +92,11 @@ std::optional<float> interval_of(const Options& o) {
     return static_cast<float>(*o.interval);
 }
 
+// A file named on the command line; "-" (standard output) and none are no file.
+std::filesystem::path named_file(const std::optional<std::string>& name) {
+    return name && *name != "-" ? std::filesystem::path(*name) : std::filesystem::path();
+}
+
 void warn(const std::string& text) { std::cerr << "corridor: warning: " << text << '\n'; }
 
 }  // namespace
@@ -125,10 +131,11 @@ Options parse_arguments(const std::vector<std::string>& args) {
         if (o.csv || o.chart) throw UsageError("--csv and --chart belong to --profile");
     }
     if (o.snap < 1) throw UsageError("--snap: TERRAIN drops points closer than 1 to each other, so the snap distance is at least 1");
-    if (o.chart) {
-        chart_format(*o.chart);
-        if (o.csv == o.chart) throw UsageError("--csv and --chart name the same file");
-    }
+    if (o.chart) chart_format(*o.chart);
+    // No output may replace an input or another output (the model's files are checked when it
+    // is read).
+    const std::vector<std::filesystem::path> read = {o.alignment, named_file(o.grade), named_file(o.template_file)};
+    toolkit::refuse_overwrite({named_file(o.output), named_file(o.csv), named_file(o.chart)}, read);
     return o;
 }
 
@@ -193,6 +200,7 @@ void profile_command(const Options& o) {
     std::optional<GradeLine> grade;
     if (o.grade) grade = read_grade_line(*o.grade);
     const ModelCentre centre = model_centre(*o.profile);
+    toolkit::refuse_overwrite({named_file(o.csv), named_file(o.chart)}, {centre.files.begin(), centre.files.end()});
     AlignmentRequest request;
     request.path = o.alignment;
     request.interval = interval_of(o);
