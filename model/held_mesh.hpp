@@ -35,7 +35,10 @@ public:
             write_beyond(TB);
             return;
         }
-        std::memcpy(triangles_[static_cast<std::size_t>(N - 1)].data(), &TB.word[1], sizeof(Words));
+        // Word by word: the buffer has just been changed a word at a time, and a wider copy
+        // would wait for those stores.
+        Words& w = triangles_[static_cast<std::size_t>(N - 1)];
+        for (std::size_t k = 0; k < w.size(); ++k) w[k] = TB.word[k + 1];
     }
     // Point N, or a record of zeros where GETPNT would leave a new record as it was.
     const PointRecord& point(int N) const {
@@ -53,6 +56,17 @@ public:
             return;
         }
         points_[static_cast<std::size_t>(N - 1)] = point;
+    }
+    // PUTPNT of point N with its PTRI changed to T, the rest as GETPNT reads it.
+    void set_triangle_of_point(int N, int16_t T) {
+        if (static_cast<unsigned>(N - 1) >= readable_points_) [[unlikely]] {
+            PointRecord point;
+            read(N, point);
+            point.PTRI = T;
+            write_beyond(N, point);
+            return;
+        }
+        points_[static_cast<std::size_t>(N - 1)].PTRI = T;
     }
     int triangles() const { return model_header().NTRI; }
 

@@ -4,6 +4,7 @@
 // tests the mesh decisions rest on. A mend made here holds for every stage.
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "model/exact_orientation.hpp"
@@ -175,10 +176,14 @@ void swap_diagonal(Mesh& mesh, TriangleBuffer& T1, TriangleBuffer& T2, const Edg
     relink(mesh, outsideAD, PA, PD, T1(1));
     relink(mesh, outsideCB, PC, PB, T2(1));
     for (const auto& [point, triangle] : {std::pair{PA, T1(1)}, std::pair{PB, T2(1)}}) {
-        PointRecord p;
-        mesh.read(point, p);
-        p.PTRI = triangle;
-        mesh.write(point, p);
+        if constexpr (std::is_same_v<Mesh, HeldMesh>) {
+            mesh.set_triangle_of_point(point, triangle);
+        } else {
+            PointRecord p;
+            mesh.read(point, p);
+            p.PTRI = triangle;
+            mesh.write(point, p);
+        }
     }
 }
 
