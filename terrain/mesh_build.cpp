@@ -44,6 +44,7 @@ struct SortedPoints {
 SortedPoints take_snapshot() {
     SortedPoints s;
     const int NPNT = model::model_header().NPNT;
+    s.points.reserve(static_cast<std::size_t>(std::max(NPNT, 0)));
     for (int n = 1; n <= NPNT; ++n) s.points.push_back(model::REDPNT(n));
     s.boundary = model::boundary();
     return s;
@@ -81,6 +82,8 @@ model::MeshModel mesh_in_files() {
     m.NTRI = head.NTRI;
     m.BSTART = head.BSTART;
     const bool work = head.PNTHDL == units().work_points;
+    m.points.reserve(static_cast<std::size_t>(std::max<int>(head.NPNT, 0)));
+    m.triangles.reserve(static_cast<std::size_t>(std::max<int>(head.NTRI, 0)));
     for (int n = 1; n <= head.NPNT; ++n) {
         model::PointRecord p;
         if (work) {
