@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "corridor/alignment_stations.hpp"
@@ -76,6 +77,11 @@ std::optional<float> interval_of(const Options& o) {
     return static_cast<float>(*o.interval);
 }
 
+// A file named on the command line; "-" (standard output) and none are no file.
+std::filesystem::path named_file(const std::optional<std::string>& name) {
+    return name && *name != "-" ? std::filesystem::path(*name) : std::filesystem::path();
+}
+
 void warn(const std::string& text) { std::cerr << "corridor: warning: " << text << '\n'; }
 
 }  // namespace
@@ -110,10 +116,11 @@ Options parse_arguments(const std::vector<std::string>& args) {
         }
         if (o.csv || o.chart) throw UsageError("--csv and --chart belong to --profile");
     }
-    if (o.chart) {
-        chart_format(*o.chart);
-        if (o.csv == o.chart) throw UsageError("--csv and --chart name the same file");
-    }
+    if (o.chart) chart_format(*o.chart);
+    // No output may replace an input or another output (the model's files are checked when it
+    // is read).
+    const std::vector<std::filesystem::path> read = {o.alignment, named_file(o.grade), named_file(o.template_file)};
+    toolkit::refuse_overwrite({named_file(o.output), named_file(o.csv), named_file(o.chart)}, read);
     return o;
 }
 
@@ -178,6 +185,7 @@ void profile_command(const Options& o) {
     std::optional<GradeLine> grade;
     if (o.grade) grade = read_grade_line(*o.grade);
     const ModelCentre centre = model_centre(*o.profile);
+    toolkit::refuse_overwrite({named_file(o.csv), named_file(o.chart)}, {centre.files.begin(), centre.files.end()});
     AlignmentRequest request;
     request.path = o.alignment;
     request.interval = interval_of(o);

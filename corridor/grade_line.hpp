@@ -2,7 +2,7 @@
 // The grade line: vertical intersection points (VIPs) joined by straight grades, each VIP with
 // an optional symmetric parabolic vertical curve centred on it.
 //
-// File format, one VIP a line, "!" starts a comment:
+// File format, one VIP a line, "#" (or "!") starts a comment:
 //     station  elevation  [curve length]
 // Stations strictly increasing; the first and last VIP carry no curve; a curve may not reach
 // past the end of its neighbour's curve (or past its neighbour VIP when that has none).

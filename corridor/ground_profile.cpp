@@ -1,10 +1,12 @@
 #include "corridor/ground_profile.hpp"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "corridor/design_surface.hpp"
 #include "corridor/text_input.hpp"
 #include "model/model_files.hpp"
+#include "tin/tin_model.hpp"
 #include "tolm/section_cut.hpp"
 #include "tolm/tolm_state.hpp"
 
@@ -12,22 +14,34 @@ namespace corridor {
 
 namespace {
 
+// Opens the model for TOLM's routines, from the model's directory as the tools' model reader
+// does; model_centre has read and checked it first.
 void open_model(const std::string& model) {
     const tolm::TLUNIT& u = tolm::units();
-    if (model.size() > model::name_length - 4) {
+    const std::filesystem::path path(tin::model_path(model));
+    const std::string name = path.filename().string();
+    if (name.size() > model::name_length - 4) {
         throw InputError(model + ": a model name has at most " + std::to_string(model::name_length - 4) + " characters");
     }
-    if (model::OPNDTM(u.triangles, u.points, model)) {
-        throw InputError(model + ": the model cannot be opened (" + model + ".HED and the files it names)");
+    try {
+        tin::InDirectory in(path.parent_path());
+        if (model::OPNDTM(u.triangles, u.points, name)) {
+            throw InputError(model + ": the model cannot be opened (" + name + ".HED and the files it names)");
+        }
+    } catch (const tin::ModelError& e) {
+        throw InputError(e.what());
     }
 }
 
 }  // namespace
 
 ModelCentre model_centre(const std::string& model) {
-    TolmSession session(model, false);
-    open_model(model);
-    return ModelCentre{model::model_header().X0, model::model_header().Y0};
+    try {
+        const tin::TinModel m = tin::read_model(model);
+        return ModelCentre{m.header.X0, m.header.Y0, m.files};
+    } catch (const tin::ModelError& e) {
+        throw InputError(e.what());
+    }
 }
 
 std::vector<ProfilePoint> ground_profile(const std::string& model, const AlignmentRun& run,

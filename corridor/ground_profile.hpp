@@ -10,9 +10,11 @@
 
 namespace corridor {
 
-// The model centre, read from the model's header.
+// The model centre, read from the model's header, and the model's files. A model is named as
+// the other tools take it: "SITE", "SITE.HED", "dir/SITE".
 struct ModelCentre {
     double x = 0, y = 0;
+    std::vector<std::string> files;  // header, point and triangle files
 };
 ModelCentre model_centre(const std::string& model);
 

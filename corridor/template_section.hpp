@@ -2,7 +2,7 @@
 // The typical section: template points from the centreline outward on each side, and the
 // superelevation ranges that rotate it about the centreline.
 //
-// File format, one item a line, keywords in any letter case, "!" starts a comment:
+// File format, one item a line, keywords in any letter case, "#" (or "!") starts a comment:
 //     LEFT  name width fall [FIXED]    a point beyond the previous one on the left side
 //     RIGHT name width fall [FIXED]    the same on the right side
 //     SUPER start full-from full-to end rate%

@@ -15,7 +15,8 @@ std::vector<TextLine> read_text_lines(const std::string& path) {
     std::vector<TextLine> lines;
     std::string text;
     for (int number = 1; std::getline(in, text); ++number) {
-        if (const auto comment = text.find('!'); comment != std::string::npos) text.erase(comment);
+        // "#" starts a comment, as in the other tools' texts; "!" too, as in files written before.
+        if (const auto comment = text.find_first_of("#!"); comment != std::string::npos) text.erase(comment);
         TextLine line;
         line.number = number;
         std::istringstream words(text);

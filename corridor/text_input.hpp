@@ -1,6 +1,6 @@
 #pragma once
 // The small text inputs of corridor (grade line, template): lines of blank-separated fields,
-// "!" to the end of the line a comment, and errors that name the file, the line and the field.
+// "#" (or "!") to the end of the line a comment, and errors that name the file, the line and the field.
 #include <string>
 #include <vector>
 

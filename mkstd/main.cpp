@@ -7,6 +7,7 @@
 #include "toolkit/command_line.hpp"
 #include "toolkit/input_files.hpp"
 #include "toolkit/messages.hpp"
+#include "toolkit/output_files.hpp"
 
 namespace {
 
@@ -52,6 +53,7 @@ void run(const std::vector<std::string>& arguments) {
         dump(files[0]);
     } else {
         if (files.size() != 2) throw toolkit::UsageError("expected TEXT and FORMAT");
+        toolkit::refuse_overwrite({files[1]}, {files[0]});
         make(files[0], files[1]);
     }
 }

@@ -201,14 +201,14 @@ FormatFile read_format_file(const std::filesystem::path& path) {
         std::vector<uint8_t> second;
         const suite::RecordRead first_read = suite::try_read_record(FORMAT_UNIT, first);
         if (first_read == suite::RecordRead::end) {
-            result.error = name + " is empty";
+            result.error = name + ": the file is empty";
         } else if (first_read == suite::RecordRead::damaged) {
             result.error = damaged(name, "version");
         } else if (first.size() < static_cast<std::size_t>(plotdata::VERSION_RECORD_BYTES)) {
             result.error = name + ": the version record holds " + std::to_string(first.size()) + " bytes, not 4";
         } else {
             const suite::RecordRead standards = suite::try_read_record(FORMAT_UNIT, second);
-            if (standards == suite::RecordRead::end) result.error = name + " holds no standards record";
+            if (standards == suite::RecordRead::end) result.error = name + ": holds no standards record";
             if (standards == suite::RecordRead::damaged) result.error = damaged(name, "standards");
         }
         suite::FLCLOS(FORMAT_UNIT, name, false);

@@ -16,6 +16,9 @@ namespace model {
 
 class HeldMesh {
 public:
+    // A triangle as its six words V1 V2 V3 N1 N2 N3: the buffer's slots 2 to 7.
+    using Words = std::array<int16_t, 6>;
+
     // Takes every record of the open point and triangle files.
     HeldMesh();
 
@@ -32,7 +35,10 @@ public:
             write_beyond(TB);
             return;
         }
-        std::memcpy(triangles_[static_cast<std::size_t>(N - 1)].data(), &TB.word[1], sizeof(Words));
+        // Word by word: the buffer has just been changed a word at a time, and a wider copy
+        // would wait for those stores.
+        Words& w = triangles_[static_cast<std::size_t>(N - 1)];
+        for (std::size_t k = 0; k < w.size(); ++k) w[k] = TB.word[k + 1];
     }
     // Point N, or a record of zeros where GETPNT would leave a new record as it was.
     const PointRecord& point(int N) const {
@@ -51,20 +57,43 @@ public:
         }
         points_[static_cast<std::size_t>(N - 1)] = point;
     }
+    // PUTPNT of point N with its PTRI changed to T, the rest as GETPNT reads it.
+    void set_triangle_of_point(int N, int16_t T) {
+        if (static_cast<unsigned>(N - 1) >= readable_points_) [[unlikely]] {
+            PointRecord point;
+            read(N, point);
+            point.PTRI = T;
+            write_beyond(N, point);
+            return;
+        }
+        points_[static_cast<std::size_t>(N - 1)].PTRI = T;
+    }
     int triangles() const { return model_header().NTRI; }
 
     // Writes every record held to the files.
     void put_back() const;
 
+    // Triangle N's words in place, or a record of zeros where GTRIRC would leave a new buffer
+    // as it was: for a stage that reads the mesh many times over.
+    const Words& words(int N) const {
+        if (static_cast<unsigned>(N - 1) >= readable_triangles_) return no_words_;
+        return triangles_[static_cast<std::size_t>(N - 1)];
+    }
+
+    // The same, to change in place; null for a triangle that cannot be read.
+    Words* words_to_change(int N) {
+        if (static_cast<unsigned>(N - 1) >= readable_triangles_) return nullptr;
+        return &triangles_[static_cast<std::size_t>(N - 1)];
+    }
+
 private:
-    // A triangle as its six words V1 V2 V3 N1 N2 N3: the buffer's slots 2 to 7.
-    using Words = std::array<int16_t, 6>;
     std::vector<Words> triangles_;
     std::vector<PointRecord> points_;
     // Records 1 to this many can be read: within the header's count and held.
     unsigned readable_triangles_ = 0;
     unsigned readable_points_ = 0;
     static constexpr PointRecord none_{};
+    static constexpr Words no_words_{};
 
     static unsigned readable(int count, std::size_t held) {
         return count < 1 ? 0u : static_cast<unsigned>(std::min(static_cast<std::size_t>(count), held));

@@ -129,8 +129,10 @@ private:
     static std::array<int, 3> neighbours(const TriangleRecord& t) { return {t.N1, t.N2, t.N3}; }
 
     void counts() {
-        const int points = static_cast<int>(m_.points.size());
-        const int triangles = static_cast<int>(m_.triangles.size());
+        const int held_points = static_cast<int>(m_.points.size());
+        const int held_triangles = static_cast<int>(m_.triangles.size());
+        const int points = std::max(m_.point_records, held_points);
+        const int triangles = std::max(m_.triangle_records, held_triangles);
         if (m_.NPNT != points) {
             fault(MeshRule::counts, 0, 0,
                   "the header's NPNT is " + text(m_.NPNT) + ", the point file holds " +
@@ -141,8 +143,8 @@ private:
                   "the header's NTRI is " + text(m_.NTRI) + ", the triangle file holds " +
                       text(triangles) + " records");
         }
-        npnt_ = std::clamp(m_.NPNT, 0, points);
-        ntri_ = std::clamp(m_.NTRI, 0, triangles);
+        npnt_ = std::clamp(m_.NPNT, 0, held_points);
+        ntri_ = std::clamp(m_.NTRI, 0, held_triangles);
     }
 
     void coordinates() {

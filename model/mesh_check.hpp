@@ -26,6 +26,10 @@ struct MeshModel {
     int BSTART = 0;
     std::vector<PointRecord> points;        // points[n - 1] is point record n
     std::vector<TriangleRecord> triangles;  // triangles[n - 1] is triangle record n
+    // The records the files hold, when they hold more than the vectors carry (a padded file,
+    // whose records past the header's count are counted and not read); -1: the vectors' sizes.
+    int point_records = -1;
+    int triangle_records = -1;
 };
 
 enum class MeshRule {

@@ -3,9 +3,12 @@
 // walk around a point, the relinking of an outside neighbour, the diagonal swap, and the exact
 // tests the mesh decisions rest on. A mend made here holds for every stage.
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "model/exact_orientation.hpp"
+#include "model/held_mesh.hpp"
 #include "model/model_files.hpp"
 #include "model/triangle_buffer.hpp"
 
@@ -85,6 +88,31 @@ bool joined_by_edge(Mesh& mesh, int P, int Q, const TriangleBuffer& T) {
     return joined;
 }
 
+// The same walk on a held mesh, reading each triangle's words in place: what the shape
+// optimisation asks before every swap.
+inline bool joined_by_edge(HeldMesh& mesh, int P, int Q, const TriangleBuffer& T) {
+    if (P == Q) return true;
+    if (T(2) == Q || T(3) == Q || T(4) == Q) return true;
+    const SideSlots slots = ADJSID(P, T);
+    const int limit = mesh.triangles();
+    for (const int J : {slots.J1, slots.J2}) {
+        int previous = T(1);
+        int next = T(J);
+        for (int steps = 0; next != 0; ++steps) {
+            if (next == T(1) || steps >= limit) return false;
+            const HeldMesh::Words& w = mesh.words(next);
+            if (w[0] == Q || w[1] == Q || w[2] == Q) return true;
+            // NXTTRI: the words of P's two edges are those of slots J1 and J2 less two.
+            const int k = w[0] == P ? 0 : w[1] == P ? 1 : w[2] == P ? 2 : -1;
+            if (k < 0) [[unlikely]] detail::missing_vertex(10, "ADJSID", P);
+            const int leaving = w[static_cast<std::size_t>(k + 3)];
+            const int arriving = w[k == 0 ? 5u : static_cast<std::size_t>(k + 2)];
+            previous = std::exchange(next, leaving == previous ? arriving : leaving);
+        }
+    }
+    return false;
+}
+
 inline bool joined_by_edge(int P, int Q, const TriangleBuffer& T) {
     ModelFiles files;
     return joined_by_edge(files, P, Q, T);
@@ -102,6 +130,20 @@ void relink(Mesh& mesh, int outside, int P, int Q, int now) {
     const EdgeSlots s = SPNTS(P, Q, TB);
     TB(s.J1) = static_cast<int16_t>(now);
     mesh.write(TB);
+}
+
+// The same on a held mesh, changing the one word in place.
+inline void relink(HeldMesh& mesh, int outside, int P, int Q, int now) {
+    if (outside <= 0) return;
+    HeldMesh::Words* w = mesh.words_to_change(outside);
+    if (!w) {
+        relink<HeldMesh>(mesh, outside, P, Q, now);
+        return;
+    }
+    TriangleBuffer TB;
+    TB(1) = static_cast<int16_t>(outside);
+    std::memcpy(&TB.word[1], w->data(), sizeof *w);
+    (*w)[static_cast<std::size_t>(SPNTS(P, Q, TB).J1 - 2)] = static_cast<int16_t>(now);
 }
 
 inline void relink(int outside, int P, int Q, int now) {
@@ -134,10 +176,14 @@ void swap_diagonal(Mesh& mesh, TriangleBuffer& T1, TriangleBuffer& T2, const Edg
     relink(mesh, outsideAD, PA, PD, T1(1));
     relink(mesh, outsideCB, PC, PB, T2(1));
     for (const auto& [point, triangle] : {std::pair{PA, T1(1)}, std::pair{PB, T2(1)}}) {
-        PointRecord p;
-        mesh.read(point, p);
-        p.PTRI = triangle;
-        mesh.write(point, p);
+        if constexpr (std::is_same_v<Mesh, HeldMesh>) {
+            mesh.set_triangle_of_point(point, triangle);
+        } else {
+            PointRecord p;
+            mesh.read(point, p);
+            p.PTRI = triangle;
+            mesh.write(point, p);
+        }
     }
 }
 

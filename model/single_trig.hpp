@@ -1,8 +1,8 @@
 #pragma once
 // Sine, cosine and arc tangent of singles, correctly rounded: the same single on every machine
 // and with every C library, where the library's own single-precision functions differ in the
-// last bit for many arguments. Used wherever TERRAIN and TOLM take a trigonometric function of
-// a single.
+// last bit for many arguments. Used wherever TERRAIN, TOLM and MURVO take a trigonometric
+// function of a single.
 
 namespace model {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/single_trig.hpp"
 #include "murvo/plot_primitives.hpp"
 #include "murvo/section_database.hpp"
 #include "murvo/section_layout.hpp"
@@ -156,8 +157,8 @@ void PSHANN(float x, float y, float value, float height, int pen, int decimals, 
         if (type == ANN_SLOPE) n += 2.0f;
     }
     const float a = angle * RADIANS_PER_DEGREE;
-    const float A = hh * std::cos(a) * hs();
-    const float B = hh * std::sin(a) * vs();
+    const float A = hh * model::cos_single(a) * hs();
+    const float B = hh * model::sin_single(a) * vs();
 
     const float xs[] = {x, x - B, x + n * A, x + n * A - B};
     const float right = *std::max_element(std::begin(xs), std::end(xs));
@@ -171,7 +172,7 @@ void PSHANN(float x, float y, float value, float height, int pen, int decimals, 
     e.y = y;
     e.value = value;
     e.height = height;
-    e.angle = std::atan2(std::sin(a) * hs(), std::cos(a) * vs()) * DEGREES_PER_RADIAN;
+    e.angle = model::atan2_single(model::sin_single(a) * hs(), model::cos_single(a) * vs()) * DEGREES_PER_RADIAN;
     const unsigned decimal_bits = static_cast<unsigned>(decimals + 1) & 7u;
     const unsigned type_bit = type >= 1 && type <= 6 ? 1u << (2 + type) : 0u;
     const unsigned pen_bits = static_cast<unsigned>(pen % 7) & 0xFu;
@@ -343,7 +344,7 @@ SlopeLabel GETSLP(float x1, float y1, float x2, float y2) {
     const float along = (ls - needed) / 2.0f;
     label.x = x1 + hs() * (along * ux - d * uy);
     label.y = y1 + vs() * (along * uy + d * ux);
-    label.angle = std::atan2(dy, dx) * DEGREES_PER_RADIAN;
+    label.angle = model::atan2_single(dy, dx) * DEGREES_PER_RADIAN;
     label.ok = true;
     return label;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "model/single_trig.hpp"
 #include "murvo/metafile.hpp"
 #include "murvo/plot_primitives.hpp"
 #include "suite/text.hpp"
@@ -35,7 +36,7 @@ void SYMBOL(float x, float y, float height, std::string_view text, int symbol, f
             int count) {
     const float factor = plotter().factor;
     const float up = (angle + 90.0f) / DEGREES_PER_RADIAN;
-    MFCHUP(std::cos(up), std::sin(up), 0.0f);
+    MFCHUP(model::cos_single(up), model::sin_single(up), 0.0f);
     MFCHSP(1.0f);
     MFCHSZ(height * factor * 6.0f / 7.0f / COORDINATE_RANGE, height * factor / COORDINATE_RANGE);
     PLOT(x, y, count == -2 ? PEN_DOWN : PEN_UP);
@@ -51,7 +52,7 @@ void SYMBOL(float x, float y, float height, std::string_view text, int symbol, f
     const float a = angle / DEGREES_PER_RADIAN;
     const PenPosition at = WHERE();
     const float advance = static_cast<float>(count) * height;
-    PLOT(at.x + advance * std::cos(a), at.y + advance * std::sin(a), PEN_UP);
+    PLOT(at.x + advance * model::cos_single(a), at.y + advance * model::sin_single(a), PEN_UP);
 }
 
 namespace {
@@ -154,8 +155,8 @@ void STASUN(float x, float y, float height, float value, float angle, int decima
         if (negative) n += 1.0f;
         const float back = (n + 0.5f) * 0.8571f * height;
         const float a = m.angle * RADIANS_PER_DEGREE;
-        sx -= back * std::cos(a);
-        sy -= back * std::sin(a);
+        sx -= back * model::cos_single(a);
+        sy -= back * model::sin_single(a);
     }
     if (negative) {
         SYMBOL(sx, sy, height, "-", 0, m.angle, 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "suite/files.hpp"
@@ -44,7 +45,10 @@ void reset_section_database() {
 
 bool OPNXST(std::string_view name) {
     if (!suite::FLTHER(name).exists) return true;
-    if (suite::DAOPEN(DATABASE_UNIT, name, DATABASE_RECORD_LENGTH, false)) return true;
+    // No more of the file is read than the records a header can count (its record numbers are
+    // 16-bit): the rest of a larger file could never be reached.
+    constexpr std::size_t most_bytes = std::size_t{32767} * DATABASE_RECORD_LENGTH;
+    if (suite::open_direct_input(DATABASE_UNIT, name, DATABASE_RECORD_LENGTH, most_bytes)) return true;
     if (BEGER()) {
         suite::FLCLOS(DATABASE_UNIT, name, false);
         return true;

@@ -90,16 +90,20 @@ void run(const std::vector<std::string>& arguments) {
     const std::string title = input.filename().string();
 
     toolkit::OutputFiles out;
+    const auto put = [&](const std::filesystem::path& path, const std::string& contents) {
+        toolkit::refuse_overwrite({path}, {input});
+        out.add(path, contents);
+    };
     try {
         if (!picture) {
-            out.add(base.string() + ext, dxf_file(plot, title));
+            put(base.string() + ext, dxf_file(plot, title));
         } else {
             const std::vector<std::string> files = picture_files(plot, *picture, title, k, dpi);
             if (files.size() == 1) {
-                out.add(base.string() + ext, files[0]);
+                put(base.string() + ext, files[0]);
             } else {
                 for (std::size_t i = 0; i < files.size(); ++i)
-                    out.add(base.string() + "-" + std::to_string(i + 1) + ext, files[i]);
+                    put(base.string() + "-" + std::to_string(i + 1) + ext, files[i]);
             }
         }
     } catch (const render::Error& e) {

@@ -6,7 +6,7 @@ DatabaseContents decode_database(std::span<const uint8_t> bytes, const std::stri
     DatabaseContents result;
     const std::size_t length = DATABASE_RECORD_LENGTH;
     if (bytes.size() < length) {
-        result.error = name + " holds no header record (" + std::to_string(bytes.size()) + " bytes)";
+        result.error = name + ": holds no header record (" + std::to_string(bytes.size()) + " bytes)";
         return result;
     }
     if (bytes.size() % length != 0) {

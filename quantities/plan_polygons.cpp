@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
+#include "thinsurvey/line_cards.hpp"
 #include "toolkit/command_line.hpp"
 #include "toolkit/input_files.hpp"
 
@@ -72,10 +74,24 @@ Polygon clip_to_triangle(const Polygon& p, const XY& a, const XY& b, const XY& c
     return out;
 }
 
-Polygon read_boundary(const std::string& path) {
+namespace {
+
+// The boundary as terrain reads it from a command file: DEFINE_BOUNDARY and its legs, every
+// other card passed over; none when the file holds no DEFINE_BOUNDARY.
+std::optional<Polygon> boundary_cards(const std::string& path) {
+    const thinsurvey::LineSet cards = thinsurvey::read_lines(path, thinsurvey::LineCards::boundary_only);
+    if (!cards.has_boundary) return std::nullopt;
+    Polygon p;
+    for (int i = 2; i <= cards.boundary.NB; ++i) {
+        p.push_back({cards.boundary.XB[std::size_t(i)], cards.boundary.YB[std::size_t(i)]});
+    }
+    return p;
+}
+
+// A polygon of "X Y" lines; where[i] is the line of vertex i.
+Polygon vertex_lines(const std::string& path, std::vector<std::string>& where) {
     std::istringstream in(toolkit::read_text(path));
     Polygon p;
-    std::vector<int> lines;
     std::string text;
     int number_of_line = 0;
     while (std::getline(in, text)) {
@@ -92,19 +108,42 @@ Polygon read_boundary(const std::string& path) {
             at = end;
         }
         if (fields.empty()) continue;
-        const std::string where = path + ":" + std::to_string(number_of_line) + ": ";
+        const std::string line = path + ":" + std::to_string(number_of_line) + ": ";
         XY v;
-        if (fields.size() != 2) throw toolkit::ToolError(where + "a vertex is two numbers, X and Y");
-        if (!number(fields[0], v.x) || !number(fields[1], v.y)) throw toolkit::ToolError(where + "not a number");
+        if (fields.size() != 2) {
+            throw toolkit::ToolError(line + "a vertex is two numbers, X and Y, or the file a terrain command file with "
+                                            "a DEFINE_BOUNDARY card");
+        }
+        if (!number(fields[0], v.x) || !number(fields[1], v.y)) throw toolkit::ToolError(line + "not a number");
         if (!p.empty() && v.x == p.back().x && v.y == p.back().y) {
-            throw toolkit::ToolError(where + "the vertex repeats the one before it");
+            throw toolkit::ToolError(line + "the vertex repeats the one before it");
         }
         p.push_back(v);
-        lines.push_back(number_of_line);
+        where.push_back("line " + std::to_string(number_of_line));
+    }
+    return p;
+}
+
+}  // namespace
+
+Polygon read_boundary(const std::string& path) {
+    std::vector<std::string> where;  // each vertex, as a message names it
+    std::optional<Polygon> cards = boundary_cards(path);
+    Polygon p;
+    if (cards) {
+        p = std::move(*cards);
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            where.push_back("vertex " + std::to_string(i + 1));
+            if (i > 0 && p[i].x == p[i - 1].x && p[i].y == p[i - 1].y) {
+                throw toolkit::ToolError(path + ": boundary vertex " + std::to_string(i + 1) + " repeats the one before it");
+            }
+        }
+    } else {
+        p = vertex_lines(path, where);
     }
     if (p.size() > 1 && p.front().x == p.back().x && p.front().y == p.back().y) {
         p.pop_back();
-        lines.pop_back();
+        where.pop_back();
     }
     if (p.size() < 3) throw toolkit::ToolError(path + ": a boundary needs at least three vertices");
     const std::size_t n = p.size();
@@ -113,9 +152,8 @@ Polygon read_boundary(const std::string& path) {
             const bool neighbours = j == i + 1 || (i == 0 && j == n - 1);
             if (neighbours) continue;
             if (segments_meet(p[i], p[(i + 1) % n], p[j], p[(j + 1) % n])) {
-                throw toolkit::ToolError(path + ": the boundary crosses itself: the edge from line " +
-                                         std::to_string(lines[i]) + " meets the edge from line " +
-                                         std::to_string(lines[j]));
+                throw toolkit::ToolError(path + ": the boundary crosses itself: the edge from " + where[i] +
+                                         " meets the edge from " + where[j]);
             }
         }
     }

@@ -43,7 +43,8 @@ const toolkit::ToolInfo INFO = {
     "  --free-haul D       the largest free haul within the distance D\n"
     "  --surfaces EXISTING DESIGN  the two models (SITE or SITE.HED): the cut and fill between\n"
     "                      them where both exist, and with sections, both and their difference\n"
-    "  --boundary FILE     only inside this polygon: a vertex a line, X Y (with --surfaces)\n"
+    "  --boundary FILE     only inside this polygon: a terrain command file's DEFINE_BOUNDARY,\n"
+    "                      or a vertex a line, X Y (with --surfaces)\n"
     "  -o, --output FILE   the report (default standard output)\n"
     "  --csv FILE          the station table as CSV\n"
     "  --chart FILE        the mass haul and the cut and fill areas as a picture (.svg .pdf .png)\n",
@@ -56,16 +57,6 @@ namespace {
 // Within this of a station given by --from or --to a station counts as that one: stations are
 // shown to the hundredth.
 constexpr double station_tolerance = 0.005;
-
-bool same_file(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    if (std::filesystem::equivalent(a, b, ec)) return true;
-    const auto ca = std::filesystem::weakly_canonical(a, ec);
-    if (ec) return a == b;
-    const auto cb = std::filesystem::weakly_canonical(b, ec);
-    if (ec) return a == b;
-    return ca == cb;
-}
 
 void warn(const std::string& text) { toolkit::warning(INFO.name, text); }
 
@@ -117,30 +108,18 @@ struct Options {
 
 // No output may replace an input or another output, and no input may be given twice.
 void check_files(const Options& o) {
-    std::vector<std::string> read = o.inputs;
-    for (const std::string& f : {o.alignment, o.boundary}) {
-        if (!f.empty()) read.push_back(f);
-    }
+    std::vector<std::filesystem::path> read(o.inputs.begin(), o.inputs.end());
+    for (const std::string& f : {o.alignment, o.boundary}) read.push_back(f);
     for (const std::string& m : o.surfaces) {
         read.push_back(m);
         read.push_back(m + ".HED");
     }
-    std::vector<std::string> written;
-    for (const auto& [option, path] : {std::pair{"--output", o.report}, {"--csv", o.csv}, {"--chart", o.chart}}) {
-        if (path.empty()) continue;
-        for (const std::string& r : read) {
-            if (same_file(path, r)) throw toolkit::UsageError(std::string(option) + " " + path + " would replace an input");
-        }
-        for (const std::string& w : written) {
-            if (same_file(path, w)) throw toolkit::UsageError(path + " is named for two outputs");
-        }
-        written.push_back(path);
-    }
     for (std::size_t i = 0; i < o.inputs.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {
-            if (same_file(o.inputs[i], o.inputs[j])) throw toolkit::UsageError(o.inputs[i] + " is given twice");
+            if (toolkit::same_file(o.inputs[i], o.inputs[j])) throw toolkit::UsageError(o.inputs[i] + " is given twice");
         }
     }
+    toolkit::refuse_overwrite({o.report, o.csv, o.chart}, read);
 }
 
 Options parse(const std::vector<std::string>& arguments) {
@@ -244,12 +223,19 @@ SurfaceResult measure_surfaces(const Options& o) {
     SurfaceResult r;
     const tin::TinModel existing = model(o.surfaces[0]);
     const tin::TinModel design = model(o.surfaces[1]);
+    std::vector<std::filesystem::path> model_files(existing.files.begin(), existing.files.end());
+    model_files.insert(model_files.end(), design.files.begin(), design.files.end());
+    toolkit::refuse_overwrite({o.report, o.csv, o.chart}, model_files);
     r.existing = existing.name;
     r.design = design.name;
     r.boundary = o.boundary;
     std::optional<Polygon> boundary;
     if (!o.boundary.empty()) boundary = read_boundary(o.boundary);
-    r.volumes = surface_volumes(existing, design, boundary);
+    try {
+        r.volumes = surface_volumes(existing, design, boundary);
+    } catch (const toolkit::ToolError& e) {
+        throw toolkit::ToolError(o.boundary + ": " + e.what());  // the boundary's triangles failed
+    }
     if (r.volumes.area == 0) {
         warn(r.existing + " and " + r.design + " have no area in common" + (boundary ? " inside the boundary" : ""));
     }

@@ -12,11 +12,14 @@
 #include "suite/files.hpp"
 #include "toolkit/command_line.hpp"
 #include "toolkit/input_files.hpp"
+#include "toolkit/messages.hpp"
 #include "xs2db/database_file.hpp"
 
 namespace quantities {
 
 namespace {
+
+constexpr const char* nothing_measured = "no quantities worked out";
 
 std::string number_text(double v) {
     char text[64];
@@ -80,7 +83,11 @@ Sections read_database(const std::string& path) {
     const plotdata::DatabaseContents db =
         plotdata::decode_database({reinterpret_cast<const uint8_t*>(file.data()), file.size()}, path);
     if (!db.error.empty()) throw toolkit::ToolError(db.error);
-    if (db.sections.empty()) throw toolkit::ToolError(path + ": the database holds no section");
+    if (db.sections.empty()) {
+        // What the warnings say (a header naming records the file lacks) is why, often.
+        for (const std::string& w : db.warnings) toolkit::warning("quantities", w);
+        throw toolkit::ToolError(path + ": the database holds no section");
+    }
     Sections out;
     out.warnings = db.warnings;
     AssemblySession assembly;
@@ -110,20 +117,16 @@ Sections read_database(const std::string& path) {
 Sections read_section_files(const std::vector<std::string>& paths) {
     sectionfiles::start_reader();
     std::vector<sectionfiles::SectionFile> files;
-    std::string errors;
+    std::vector<std::string> errors;
     for (const std::string& name : paths) {
         files.push_back(sectionfiles::read_section_file(name));
-        for (const std::string& e : files.back().errors) errors += (errors.empty() ? "" : "\n") + e;
+        errors.insert(errors.end(), files.back().errors.begin(), files.back().errors.end());
     }
     suite::reset_files();
-    if (!errors.empty()) throw toolkit::ToolError(errors);
+    if (!errors.empty()) throw toolkit::Refusal(std::move(errors), nothing_measured);
     // Stations are paired exactly as xs2db pairs them into a database.
     const xs2db::Database db = xs2db::build_database(files, nullptr);
-    if (!db.errors.empty()) {
-        std::string text;
-        for (const std::string& e : db.errors) text += (text.empty() ? "" : "\n") + e;
-        throw toolkit::ToolError(text);
-    }
+    if (!db.errors.empty()) throw toolkit::Refusal(db.errors, nothing_measured);
     Sections out;
     const std::string names = paths.size() == 1 ? paths.front() : "the section files";
     for (const plotdata::SectionRecord& record : db.sections) out.stations.push_back(station_of(record, names, out.warnings));

@@ -1,12 +1,14 @@
 #include "sorvin/merge.hpp"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "suite/files.hpp"
 #include "suite/layout_format.hpp"
 #include "suite/messages.hpp"
+#include "suite/section_lines.hpp"
 
 namespace sorvin {
 
@@ -18,35 +20,16 @@ constexpr float exhausted_station = 9.9E9f;
 constexpr int header_unreadable = 301;
 constexpr int section_too_wide = 302;
 
-// Whether the section can be written so that it reads back: no field of asterisks, and a
-// blank before every number that follows another number on its line. The station follows
-// the label and the first offset of a continuation line follows blanks, so they may fill
-// their fields.
-bool fits_its_columns(float station, const std::array<float, max_points>& offsets,
-                      const std::array<float, max_points>& elevations, int count) {
-    if (!suite::fits_F(station, 9, 2)) return false;
-    for (int i = 0; i < count; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        const bool after_blanks = i >= 4 && i % 4 == 0;
-        if (!suite::fits_F(offsets[k], 7, 1, after_blanks ? 0 : 1) || !suite::fits_F(elevations[k], 8, 2, 1))
-            return false;
-    }
-    return true;
-}
+// Station F9.2, then four pairs of offset F7.1 and elevation F8.2 to a line.
+constexpr suite::SectionColumns columns{9, 2, 7, 1, 8, 2, 4};
 
 // The three line layouts of a merged section, parsed once.
 const suite::Layout finish_header("(1X,'FINISH ',F9.2,4(F7.1,F8.2))");
 const suite::Layout exist_header("(1X,'EXIST  ',F9.2,4(F7.1,F8.2))");
 const suite::Layout continuation_line("(1X,'*',15X,4(F7.1,F8.2))");
 
-// The values of one line and the text it makes, kept from line to line for their storage.
+// The values of one line, kept from line to line for their storage.
 std::vector<suite::LayoutValue> line_values;
-std::vector<std::string> line_text;
-
-void write_layout(int output, const suite::Layout& layout, const std::vector<suite::LayoutValue>& values) {
-    if (!layout.apply(values, line_text)) return;
-    for (const std::string& line : line_text) suite::write_line(output, line);
-}
 
 }  // namespace
 
@@ -106,7 +89,8 @@ void MERGE(SectionInput& input1, SectionInput& input2, int output) {
 void WRTSCT(int output, int label, float station, const std::array<float, max_points>& offsets,
             const std::array<float, max_points>& elevations, int count) {
     count = std::clamp(count, 0, max_points);
-    if (!fits_its_columns(station, offsets, elevations, count)) {
+    const auto n = static_cast<std::size_t>(count);
+    if (!suite::fits_its_columns(columns, station, std::span(offsets).first(n), std::span(elevations).first(n))) {
         suite::ERROR(section_too_wide, "WRTSCT", " ", station, 0);
         return;
     }
@@ -121,11 +105,11 @@ void WRTSCT(int output, int label, float station, const std::array<float, max_po
     values.emplace_back(static_cast<double>(station));
     const int k = std::min(4, count);
     pairs(0, k);
-    write_layout(output, label == finish ? finish_header : exist_header, values);
+    suite::write_layout(output, label == finish ? finish_header : exist_header, values);
     for (int first = k; first < count; first += 4) {
         values.clear();
         pairs(first, std::min(first + 4, count));
-        write_layout(output, continuation_line, values);
+        suite::write_layout(output, continuation_line, values);
     }
 }
 

@@ -30,6 +30,7 @@ enum class Kind { text, sequential, direct, keyboard, screen };
 // symbolic links resolved as far as they exist.
 struct Identity {
     bool exists = false;
+    bool regular = false;
     dev_t dev = 0;
     ino_t ino = 0;
     std::string canonical;
@@ -44,6 +45,7 @@ Identity identify(const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) == 0) {
         id.exists = true;
+        id.regular = S_ISREG(st.st_mode);
         id.dev = st.st_dev;
         id.ino = st.st_ino;
     }
@@ -117,6 +119,7 @@ struct Console {
 
 std::string failure_reason;
 std::string failing_writes;  // tests: path part whose writes fail
+std::string failing_removals;  // tests: path part whose removal fails
 
 constexpr const char* in_use_reason = "already in use by this run";
 constexpr const char* not_regular_reason = "not a regular file";
@@ -157,24 +160,29 @@ bool injected_failure(const OpenFile& f) {
     return !failing_writes.empty() && f.path.find(failing_writes) != std::string::npos;
 }
 
-// Removes a file the run created, provided it is still that regular file.
-void remove_own(const std::string& path, const Identity& created) {
-    if (path.empty()) return;
+// Removes a file the run created, provided it is still that regular file. False only when
+// that file is there and could not be removed: one already gone, or no longer the run's own,
+// needs no removing.
+bool remove_own(const std::string& path, const Identity& created) {
+    if (path.empty()) return true;
     struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-    if (created.exists && (st.st_dev != created.dev || st.st_ino != created.ino)) return;
-    ::unlink(path.c_str());
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
+    if (created.exists && (st.st_dev != created.dev || st.st_ino != created.ino)) return true;
+    if (!failing_removals.empty() && path.find(failing_removals) != std::string::npos) return false;
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
 // Gives up a file: its stream is closed, its temporary file removed, the final name untouched.
-void discard(OpenFile& f) {
+// False when the temporary file could not be removed.
+bool discard(OpenFile& f) {
     if (f.fp) std::fclose(f.fp);
     f.fp = nullptr;
-    if (!f.temp.empty()) remove_own(f.temp, f.temp_id);
+    const bool removed = f.temp.empty() || remove_own(f.temp, f.temp_id);
     f.temp.clear();
     f.image.clear();
     f.image.shrink_to_fit();
     ++detail::table_generation;
+    return removed;
 }
 
 void forget(OpenFile& f) {
@@ -230,11 +238,14 @@ bool is_scratch_name(std::string_view name) {
 }
 
 // A file the run reads or writes already (any open file, or an installation file of the
-// program) that an output would overwrite.
+// program) that an output would overwrite. A device or a pipe is written in place, never
+// truncated or replaced: it may take more than one output, though it is no input's output.
 bool conflicts_with_run(const Identity& id, int except_unit) {
+    const bool written_in_place = id.exists && !id.regular;
     for (int u = 0; u < kUnits; ++u) {
         const OpenFile& f = table()[static_cast<std::size_t>(u)];
         if (u == except_unit || !f.open || f.scratch || f.kind == Kind::keyboard || f.kind == Kind::screen) continue;
+        if (written_in_place && f.output) continue;
         if (same_identity(id, f.id)) return true;
     }
     for (const std::string& name : program().installation_inputs) {
@@ -614,9 +625,9 @@ bool FLCLOS(int unit, std::string_view, bool remove) {
     OpenFile* f = find(unit);
     if (!f || f->kind == Kind::keyboard || f->kind == Kind::screen) return false;
     if (remove || f->failed) {
-        discard(*f);
+        const bool removed = discard(*f);
         forget(*f);
-        return false;
+        return !removed;
     }
     close_keeping(*f);
     return false;
@@ -967,6 +978,7 @@ bool close_all_files() {
 }
 
 void reset_files() {
+    failing_removals.clear();
     for (OpenFile& f : table()) {
         if (f.fp) std::fclose(f.fp);
         if (f.scratch || f.output) remove_own(f.temp, f.temp_id);
@@ -1004,6 +1016,7 @@ void redirect_console(std::string keyboard_input, std::string* screen_output) {
 void send_screen_lines(std::function<void(std::string_view)> sink) { console.screen_lines = std::move(sink); }
 
 void fail_writes_for_tests(std::string path_part) { failing_writes = std::move(path_part); }
+void fail_removals_for_tests(std::string path_part) { failing_removals = std::move(path_part); }
 
 // ---- little-endian fields ----
 

@@ -44,6 +44,7 @@ bool DAOPEN(int unit, std::string_view name, int record_length, bool is_new, boo
 bool open_direct_input(int unit, std::string_view name, int record_length, std::size_t most_bytes);
 // Closes a file: an output is completed and put in place, or, with `remove`, discarded. Only a
 // file the run created is ever deleted: `remove` on a file that was there before just closes it.
+// With `remove`, true when the run's own file is still there and could not be deleted.
 bool FLCLOS(int unit, std::string_view name, bool remove);
 
 // Marks the output open on `unit` as a whole result: it replaces the old file only when FLCLOS
@@ -231,6 +232,9 @@ void send_screen_lines(std::function<void(std::string_view)> sink);
 // Tests: every write to a file whose path contains `path_part` fails as on a full disk (an
 // empty text ends that).
 void fail_writes_for_tests(std::string path_part);
+// Tests: the removal of a file the run created whose path contains `path_part` fails, as in a
+// directory the run may no longer change (an empty text ends that).
+void fail_removals_for_tests(std::string path_part);
 
 // Little-endian field packing for binary records built field by field.
 class RecordWriter {

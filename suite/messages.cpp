@@ -70,16 +70,41 @@ const Layout& message_layout(const std::string& text) {
     return found->second;
 }
 
-// The lines of message `number` as ERROR writes them, or nothing when the catalogue cannot
-// give them.
-std::optional<std::vector<std::string>> catalogue_lines(int number, std::string_view text) {
-    if (!errstt.open || !is_open(errstt.catalogue_unit)) return std::nullopt;
+// A message's record in the catalogue.
+struct CatalogueRecord {
+    int kind = 0;
+    int severity = 0;
+    std::string layout;
+};
+
+// Record `number` of the open catalogue; nothing when there is no such record.
+std::optional<CatalogueRecord> catalogue_record(int number) {
+    if (!errstt.open || !is_open(errstt.catalogue_unit) || number < 1) return std::nullopt;
     uint8_t record[84];
     if (!read_direct(errstt.catalogue_unit, number, record)) return std::nullopt;
     RecordReader r(record);
-    r.i16();
-    const std::string word = severity_word(r.i16());
-    return apply_layout(trim(r.text(80)), {word, std::string(text)});
+    CatalogueRecord c;
+    c.kind = r.i16();
+    c.severity = r.i16();
+    c.layout = trim(r.text(80));
+    return c;
+}
+
+// The lines of a catalogue message with its values; nothing when its layout cannot take them.
+std::optional<std::vector<std::string>> message_lines(const CatalogueRecord& c, std::string_view text,
+                                                      float real_value, int16_t integer_value) {
+    return message_layout(c.layout).apply(
+        message_values(c.kind, severity_word(c.severity), text, real_value, integer_value));
+}
+
+// Writes a message's lines, a line of detail below them when there is one, and the reporting
+// routine, each through `to`.
+template <typename Writer>
+void write_message(Writer&& to, const std::vector<std::string>& lines, std::string_view routine,
+                   const std::string& detail = "") {
+    for (const std::string& line : lines) to(line);
+    if (!detail.empty()) to(detail);
+    to(" **REPORTED BY** " + std::string(routine));
 }
 
 // Writes a line of a report that ends the run: to the listing and the screen as far as they
@@ -96,14 +121,14 @@ void to_both_if_open(const std::string& line) {
 void failure_report(int number, std::string_view routine, std::string_view text, const std::string& plain,
                     const std::string& detail = "") {
     ++error_count;
-    const auto lines = catalogue_lines(number, text);
+    const auto record = catalogue_record(number);
+    const auto lines = record ? message_lines(*record, text, 0.0f, 0) : std::nullopt;
     if (lines) {
-        for (const std::string& line : *lines) to_both_if_open(line);
+        write_message(to_both_if_open, *lines, routine, detail);
     } else {
         to_both_if_open(plain);
+        if (!detail.empty()) to_both_if_open(detail);
     }
-    if (!detail.empty()) to_both_if_open(detail);
-    if (lines) to_both_if_open(" **REPORTED BY** " + std::string(routine));
     to_both_if_open(" **SEVERE ERROR**   **execution terminated**");
 }
 
@@ -222,28 +247,22 @@ void ERROR(int number, std::string_view routine, std::string_view text, float re
         not_available(number);
         return;
     }
-    uint8_t record[84];
-    if (number < 1 || !read_direct(errstt.catalogue_unit, number, record)) {
+    const auto record = catalogue_record(number);
+    if (!record) {
         if (!optional) catalogue_failure(number);
         not_available(number);
         return;
     }
-    RecordReader r(record);
-    const int kind = r.i16();
-    const int severity = r.i16();
-    const std::string layout = trim(r.text(80));
-    const std::string word = severity_word(severity);
+    const int severity = record->severity;
     if (severity >= 2) ++error_count;
 
-    const std::vector<LayoutValue> values = message_values(kind, word, text, real_value, integer_value);
-    const auto lines = message_layout(layout).apply(values);
+    const auto lines = message_lines(*record, text, real_value, integer_value);
     if (!lines) {
         if (!optional) catalogue_failure(number);
         not_available(number);
         return;
     }
-    for (const std::string& line : *lines) to_both(line);
-    to_both(" **REPORTED BY** " + std::string(routine));
+    write_message(to_both, *lines, routine);
     if (severity >= program().stop_severity) {
         const std::string line = " **SEVERE ERROR**   **execution terminated**";
         if (program().severe_line_on_screen) to_both(line);

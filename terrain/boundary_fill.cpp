@@ -145,11 +145,18 @@ public:
             p = chain_step(p, w.PNEXT);
         } while (p != start && static_cast<int>(points.size()) <= head.NPNT);
         sectors_.assign(std::max<std::size_t>(points.size(), 1), {});
-        for (const Entry& e : points) sectors_[sector(direction(e.x, e.y))].push_back(e);
+        // Each point's direction is worked out once: the fills only ever ask for those of
+        // points on the outer edge, whose coordinates do not change.
+        angle_.assign(static_cast<std::size_t>(std::max<int>(head.NPNT, 0)) + 1, unknown);
+        for (const Entry& e : points) {
+            const double angle = direction(e.x, e.y);
+            if (static_cast<std::size_t>(e.number) < angle_.size()) angle_[static_cast<std::size_t>(e.number)] = angle;
+            sectors_[sector(angle)].push_back(e);
+        }
     }
 
     void remove(int number, const model::WorkPoint& w) {
-        auto& list = sectors_[sector(direction(w.X, w.Y))];
+        auto& list = sectors_[sector(direction_of(number, w.X, w.Y))];
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (list[i].number == number) {
                 list[i] = list.back();
@@ -197,7 +204,8 @@ public:
             }
             return false;
         };
-        const auto [first, last] = directions(xs, ys);
+        const int numbers[3] = {a.number, b.number, c.number};
+        const auto [first, last] = directions(xs, ys, numbers);
         const std::size_t n = sectors_.size();
         if (last - first >= n) {
             for (std::size_t k = 0; k < n; ++k) {
@@ -218,7 +226,16 @@ private:
     };
     std::vector<std::vector<Entry>> sectors_;  // by direction from the centre, equal angles each
 
+    std::vector<double> angle_;  // by point number: the direction of an outer point, else unknown
+    static constexpr double unknown = 10.0;
+
     static double direction(float x, float y) { return std::atan2(static_cast<double>(y), static_cast<double>(x)); }
+    double direction_of(int number, float x, float y) const {
+        if (number >= 0 && static_cast<std::size_t>(number) < angle_.size() && angle_[static_cast<std::size_t>(number)] != unknown) {
+            return angle_[static_cast<std::size_t>(number)];
+        }
+        return direction(x, y);
+    }
 
     std::size_t sector(double angle) const {
         constexpr double turn = 6.283185307179586;
@@ -231,14 +248,15 @@ private:
     // number) that hold every direction from the centre to a point of the closed triangle, one
     // more on each side against rounding; all of them (last - first at least their number) when
     // the triangle surrounds or touches the centre or is seen across half a turn or more.
-    std::pair<std::size_t, std::size_t> directions(const float* xs, const float* ys) const {
+    std::pair<std::size_t, std::size_t> directions(const float* xs, const float* ys, const int* numbers) const {
         const std::size_t n = sectors_.size();
         const std::pair<std::size_t, std::size_t> all{0, n};
         for (int k = 0; k < 3; ++k) {
             // The centre strictly on the outer side of one edge of the counter-clockwise triangle.
             const int next = (k + 1) % 3;
             if (model::orientation(xs[k], ys[k], xs[next], ys[next], 0.0f, 0.0f) < 0) {
-                std::array<double, 3> angle{direction(xs[0], ys[0]), direction(xs[1], ys[1]), direction(xs[2], ys[2])};
+                std::array<double, 3> angle{direction_of(numbers[0], xs[0], ys[0]), direction_of(numbers[1], xs[1], ys[1]),
+                                            direction_of(numbers[2], xs[2], ys[2])};
                 std::sort(angle.begin(), angle.end());
                 constexpr double turn = 6.283185307179586;
                 // The triangle is seen within the arc that leaves out the widest gap between

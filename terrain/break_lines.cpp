@@ -13,6 +13,7 @@
 #include "suite/messages.hpp"
 #include "suite/program.hpp"
 #include "terrain/input_records.hpp"
+#include "terrain/mesh_build.hpp"
 #include "terrain/mesh_routines.hpp"
 #include "terrain/scratch_records.hpp"
 #include "terrain/stages.hpp"
@@ -193,7 +194,8 @@ void PTHFIX() {
         for (const auto& line : *lines) suite::write_line(units().screen, line);
     }
     if (snapped_count > 0) {
-        suite::ERROR(314, "PTHFIX", " ", 0.0f, static_cast<int16_t>(std::min(snapped_count, 32767)));
+        const auto count = static_cast<int16_t>(std::min(snapped_count, 32767));
+        report_with_model([count] { suite::ERROR(314, "PTHFIX", " ", 0.0f, count); });
     }
 }
 

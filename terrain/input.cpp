@@ -1,7 +1,6 @@
 // The TERRAIN command file: points, paths, contours, settings and the boundary, into the raw
 // point file and the path and contour lists; then the choice of the model centre.
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,8 +8,10 @@
 #include "model/model_files.hpp"
 #include "suite/command_reader.hpp"
 #include "suite/files.hpp"
+#include "suite/layout_format.hpp"
 #include "suite/messages.hpp"
 #include "suite/program.hpp"
+#include "suite/text.hpp"
 #include "terrain/input_records.hpp"
 #include "terrain/scratch_records.hpp"
 #include "terrain/stages.hpp"
@@ -217,12 +218,10 @@ bool NEXTPT(double X, double Y, double Z, int list_file, int line) {
         // The point is lost from its line: say which.
         const TMUNIT& u = units();
         const char* kind = list_file == u.path_list ? "path " : list_file == u.contour_list ? "contour " : "line ";
-        char text[80];
-        if (line > 0) {
-            std::snprintf(text, sizeof text, "%s%d point %.2f %.2f", kind, line, X, Y);
-        } else {
-            std::snprintf(text, sizeof text, "%spoint %.2f %.2f", kind, X, Y);
-        }
+        // Through the one formatter, which writes no sign before a value that shows as zero.
+        const auto shown = [](double v) { return suite::RMVBNK(suite::fmt_F(v, 24, 2)); };
+        const std::string text = kind + (line > 0 ? std::to_string(line) + " " : std::string()) + "point " +
+                                 shown(X) + " " + shown(Y);
         suite::ERROR(313, "NEXTPT", text, 0.0f, 0);
         return false;
     }

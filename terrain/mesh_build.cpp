@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/boundary.hpp"
@@ -17,6 +18,22 @@ namespace {
 constexpr int rebuilt_message = 310;
 constexpr int still_broken_message = 311;
 
+// The reports of the build under way, said only once the model it makes is taken, so that a
+// build thrown away for the exact one says nothing twice.
+struct HeldReports {
+    bool holding = false;
+    std::vector<std::function<void()>> reports;
+};
+HeldReports held;
+
+// Holds the reports for the length of MESHCK, whichever way it ends.
+struct Holding {
+    Holding() { held = HeldReports{true, {}}; }
+    ~Holding() { held = HeldReports{}; }
+    Holding(const Holding&) = delete;
+    Holding& operator=(const Holding&) = delete;
+};
+
 // What the mesh stages start from: the sorted work points and the boundary as the input left
 // it (the boundary flagging shifts it to model coordinates in place).
 struct SortedPoints {
@@ -27,6 +44,7 @@ struct SortedPoints {
 SortedPoints take_snapshot() {
     SortedPoints s;
     const int NPNT = model::model_header().NPNT;
+    s.points.reserve(static_cast<std::size_t>(std::max(NPNT, 0)));
     for (int n = 1; n <= NPNT; ++n) s.points.push_back(model::REDPNT(n));
     s.boundary = model::boundary();
     return s;
@@ -64,6 +82,8 @@ model::MeshModel mesh_in_files() {
     m.NTRI = head.NTRI;
     m.BSTART = head.BSTART;
     const bool work = head.PNTHDL == units().work_points;
+    m.points.reserve(static_cast<std::size_t>(std::max<int>(head.NPNT, 0)));
+    m.triangles.reserve(static_cast<std::size_t>(std::max<int>(head.NTRI, 0)));
     for (int n = 1; n <= head.NPNT; ++n) {
         model::PointRecord p;
         if (work) {
@@ -104,18 +124,29 @@ void check_stage(const char* after) {
     abandon_model(still_broken_message, "MESHCK", fault_text(faults.front()) + " after " + after, 0);
 }
 
+void report_with_model(std::function<void()> report) {
+    if (held.holding) held.reports.push_back(std::move(report));
+    else report();
+}
+
 void MESHCK(const std::function<void()>& stages) {
+    const Holding holding;
     const SortedPoints sorted = take_snapshot();
     build_mode().exact = false;
     stages();
     auto faults = model::check_mesh(mesh_in_files());
-    if (faults.empty()) return;
-    suite::ERROR(rebuilt_message, "MESHCK", fault_text(faults.front()), 0.0f, 0);
-    restore(sorted);
-    build_mode().exact = true;
-    stages();
-    faults = model::check_mesh(mesh_in_files());
-    if (!faults.empty()) abandon_model(still_broken_message, "MESHCK", fault_text(faults.front()), 0);
+    if (!faults.empty()) {
+        suite::ERROR(rebuilt_message, "MESHCK", fault_text(faults.front()), 0.0f, 0);
+        held.reports.clear();
+        restore(sorted);
+        build_mode().exact = true;
+        stages();
+        faults = model::check_mesh(mesh_in_files());
+        if (!faults.empty()) abandon_model(still_broken_message, "MESHCK", fault_text(faults.front()), 0);
+    }
+    const std::vector<std::function<void()>> reports = std::move(held.reports);
+    held = HeldReports{};
+    for (const auto& report : reports) report();
 }
 
 }  // namespace terrain

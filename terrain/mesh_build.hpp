@@ -31,7 +31,11 @@ void mesh_stage(const char* announcement, Stage&& body) {
 }
 
 // Runs the mesh stages (from the initial mesh to the flat-triangle correction) on the sorted
-// work points, checks the finished model, and builds it again exactly when it must.
+// work points, checks the finished model, and builds it again exactly when it must. The
+// stages' held reports are said after the check, those of the build that made the model only.
 void MESHCK(const std::function<void()>& stages);
+
+// Says `report` now, or, while MESHCK runs, once the build under way is the one kept.
+void report_with_model(std::function<void()> report);
 
 }  // namespace terrain

@@ -10,6 +10,7 @@
 #include "suite/messages.hpp"
 #include "suite/program.hpp"
 #include "terrain/mesh_routines.hpp"
+#include "terrain/scratch_records.hpp"
 #include "terrain/stages.hpp"
 #include "terrain/terrain_state.hpp"
 
@@ -42,38 +43,30 @@ int turn_class(const model::WorkPoint& r, const model::WorkPoint& p) {
 // Distance along a common ray from the centre, as a key that orders exactly.
 float along_ray(const model::WorkPoint& p) { return p.X != 0.0f ? std::fabs(p.X) : std::fabs(p.Y); }
 
-struct ListRecord {
-    int16_t line = 0;
-    int16_t point = 0;
-};
-
 // Gives the points of one correction file their new numbers; a point left out is reported
 // with its input sequence number, as when it was not in the point file.
 void renumber_line_file(int unit, const char* name, int missing_message, const std::vector<int>& renumbered,
                         const std::vector<model::WorkPoint>& old) {
     if (!suite::is_open(unit)) return;
     suite::rewind_file(unit);
-    std::vector<ListRecord> records;
-    std::vector<uint8_t> data;
-    while (suite::read_record(unit, data)) {
-        suite::RecordReader r(data);
-        ListRecord record;
-        record.line = r.i16();
-        record.point = r.i16();
-        records.push_back(record);
+    std::vector<LinePoint> records;
+    {
+        suite::SequentialFile<LinePoint> file(unit);
+        LinePoint record;
+        while (file.read(record)) records.push_back(record);
     }
     suite::FLCLOS(unit, name, true);
-    if (suite::BFOPEN(unit, name, 4, true)) abandon_model(60, "RSA", name, 0);
-    for (const ListRecord& record : records) {
+    if (suite::BFOPEN(unit, name, LinePoint::size, true)) abandon_model(60, "RSA", name, 0);
+    suite::SequentialFile<LinePoint> file(unit);
+    for (LinePoint record : records) {
         const auto old_number = static_cast<std::size_t>(record.point);
         const int now = old_number < renumbered.size() ? renumbered[old_number] : 0;
         if (now == 0) {
             suite::ERROR(missing_message, "RSA", "", 0.0f, old_number < old.size() ? old[old_number].PTRI : 0);
             continue;
         }
-        suite::RecordWriter w;
-        w.i16(record.line).i16(i16(now));
-        suite::write_record(unit, w.bytes());
+        record.point = i16(now);
+        file.write(record);
     }
 }
 

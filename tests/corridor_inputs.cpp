@@ -48,6 +48,14 @@ TEST(GradeLine, FollowsTheGradesAndTheParabolas) {
         EXPECT_NEAR(corridor::grade_elevation(g, station), z, 1e-9) << "station " << station;
     }
     EXPECT_EQ(corridor::curve_stations(g), (std::vector<double>{60, 80, 100, 120, 140, 160}));
+
+    // "#" comments, as in the other tools' texts, read as "!" comments are.
+    std::string hashed = crest_and_sag;
+    for (char& c : hashed) c = c == '!' ? '#' : c;
+    write_file(dir / "h.grd", hashed + "# 300 110\n");
+    const auto h = corridor::read_grade_line((dir / "h.grd").string());
+    ASSERT_EQ(h.vips.size(), 4u);
+    EXPECT_NEAR(corridor::grade_elevation(h, 70), 103.375, 1e-9);
 }
 
 TEST(GradeLine, ReportsGradesAndKValues) {

@@ -58,7 +58,6 @@ TEST_F(Tool, HelpVersionAndUsageFaults) {
         {{"road.tlm", "--snap", "0.5", "--grade", "g", "--template", "t", "-o", "x"}, "--snap needs a number of at least 1, not '0.5'"},
         {{"road.tlm", "--profile", "M", "--chart", "p.gif"}, "--chart p.gif: a picture's name must end in .svg, .pdf or .png"},
         {{"road.tlm", "--grade", "g", "--template", "t", "-o", "x", "--chart", "p.svg"}, "--csv and --chart belong to --profile"},
-        {{"road.tlm", "--profile", "M", "--csv", "p.svg", "--chart", "p.svg"}, "--csv and --chart name the same file"},
         {{"a.tlm", "b.tlm"}, "b.tlm: only one alignment file may be given"},
     };
     for (const Case& c : cases) {
@@ -205,9 +204,28 @@ TEST_F(Tool, ProfileFollowsTheModelAndTheGradeLine) {
     EXPECT_EQ(p.out, "station,ground,grade,difference\n0.000,10.000,,\n50.000,11.000,,\n100.000,12.000,,\n150.000,,,\n");
     EXPECT_EQ(p.err, "corridor: warning: 1 of 4 stations lie outside the model: their ground is left empty\n");
 
+    // The model named as the other tools take it: by its header, or from another directory.
+    const std::string by_file = "station,ground,grade,difference\n0.000,10.000,,\n50.000,11.000,,\n100.000,12.000,,\n";
+    const auto header = run_corridor(dir.path(), {"road.tlm", "--profile", "GROUND.HED", "--interval", "50"});
+    ASSERT_EQ(header.status, 0) << header.err;
+    EXPECT_EQ(header.out, by_file);
+    fs::create_directory(dir / "job");
+    fs::copy_file(dir / "road.tlm", dir / "job" / "road.tlm");
+    const auto away = run_corridor(dir / "job", {"road.tlm", "--profile", "../GROUND", "--interval", "50"});
+    ASSERT_EQ(away.status, 0) << away.err;
+    EXPECT_EQ(away.out, by_file);
+
+    // A missing model in one line; the model's own files are no output.
     const auto missing = run_corridor(dir.path(), {"road.tlm", "--profile", "NOMODEL"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find("corridor: NOMODEL: the model cannot be opened"), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.err, "corridor: NOMODEL.HED: no such model header\n");
+    const std::string points = read_file(dir / "GROUND.PNT");
+    const auto onto = run_corridor(dir.path(), {"road.tlm", "--profile", "GROUND", "--csv", "./GROUND.PNT"});
+    EXPECT_EQ(onto.status, 1);
+    EXPECT_EQ(onto.err, "corridor: ./GROUND.PNT: would replace GROUND.PNT, which the run reads\n");
+    const auto above = run_corridor(dir / "job", {"road.tlm", "--profile", "../GROUND", "--csv", "../GROUND.TRI"});
+    EXPECT_EQ(above.err, "corridor: ../GROUND.TRI: would replace ../GROUND.TRI, which the run reads\n");
+    EXPECT_EQ(read_file(dir / "GROUND.PNT"), points);
 }
 
 TEST_F(Tool, ProfileChartsOpenInTheirReaders) {

@@ -214,9 +214,9 @@ TEST_F(StandardsText, OldShortAndOddFilesArePrintedWithWarnings) {
 TEST_F(StandardsText, UnreadableFilesAreErrors) {
     struct Case { const char* what; std::vector<uint8_t> bytes; const char* error; };
     const Case cases[] = {
-        {"empty", {}, "is empty"},
+        {"empty", {}, "BAD.FMT: the file is empty"},
         {"version record of 2 bytes", {10, 0, 0, 0, 1, 1, 10, 0, 0, 0}, "the version record holds 2 bytes"},
-        {"only the version record", {12, 0, 0, 0, 0, 0, 1, 1, 12, 0, 0, 0}, "holds no standards record"},
+        {"only the version record", {12, 0, 0, 0, 0, 0, 1, 1, 12, 0, 0, 0}, "BAD.FMT: holds no standards record"},
         {"lengths that do not match", {12, 0, 0, 0, 0, 0, 1, 1, 13, 0, 0, 0},
          "the version record is a damaged record"},
         {"a standards record cut short", {12, 0, 0, 0, 0, 0, 1, 1, 12, 0, 0, 0, 160, 2, 0, 0, 1, 2, 3},

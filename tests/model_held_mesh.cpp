@@ -130,3 +130,111 @@ TEST_F(HeldMeshTest, ReadsAndWritesAsTheModelFilesDo) {
     EXPECT_EQ(through_files.seen[9], (std::vector<int>{4, 5, 5, 5, 2, 2, 2}));
     EXPECT_EQ(through_files.seen[10], (std::vector<int>{5, 0, 0, 0, 0, 0, 0}));
 }
+
+namespace {
+
+// A fan of four triangles round point 1 (points 2 3 4 5 about it, 6 elsewhere), each with its
+// outer side on the outer edge. `open` leaves triangle 4 out, so that point 1 is on the outer
+// edge; `loop` makes triangles 2 and 3 name each other on both their sides at point 1, so that
+// a walk round point 1 never comes back to where it began.
+enum class Fan { closed, open, loop };
+void write_fan(Fan fan) {
+    const bool loop = fan == Fan::loop, open = fan == Fan::open;
+    for (int16_t n = 1; n <= 6; ++n) PUTPNT(n, PointRecord{float(n), float(n % 3), 0, 1, 0});
+    PUTTRI(1, TriangleRecord{1, 2, 3, int16_t(open ? 0 : 4), 0, 2});
+    PUTTRI(2, TriangleRecord{1, 3, 4, int16_t(loop ? 3 : 1), 0, 3});
+    PUTTRI(3, TriangleRecord{1, 4, 5, 2, 0, int16_t(loop ? 2 : open ? 0 : 4)});
+    PUTTRI(4, TriangleRecord{1, 5, 2, 3, 0, 1});
+    model_header().NTRI = open ? 3 : 4;
+    model_header().NPNT = 6;
+}
+
+// Whether P and Q are joined, from triangle T, through `mesh`; -1 where the run stops.
+template <typename Mesh>
+int joined(Mesh& mesh, int P, int Q, int T) {
+    TriangleBuffer TB;
+    TB(1) = static_cast<int16_t>(T);
+    mesh.read(TB);
+    try {
+        return joined_by_edge(mesh, P, Q, TB) ? 1 : 0;
+    } catch (const suite::ProgramStop&) {
+        return -1;
+    }
+}
+
+}  // namespace
+
+TEST_F(HeldMeshTest, WalksAndRelinksAsTheModelFilesDo) {
+    struct Case {
+        Fan fan;
+        int P, Q, T;
+        int expected;  // 1 joined, 0 not, -1 the run stops
+    };
+    const Case cases[] = {
+        {Fan::closed, 1, 4, 1, 1},   // found going round
+        {Fan::closed, 1, 3, 1, 1},   // a vertex of the start
+        {Fan::closed, 2, 2, 1, 1},   // a point is joined to itself
+        {Fan::closed, 1, 6, 1, 0},   // all the way round and back to the start
+        {Fan::closed, 2, 4, 1, 0},   // both ways to the outer edge
+        {Fan::closed, 2, 5, 1, 1},   // found on the way back from the outer edge
+        {Fan::open, 1, 5, 1, 1},     // the other way round from the outer edge
+        {Fan::open, 1, 6, 2, 0},
+        {Fan::loop, 1, 6, 1, 0},     // round and round triangles 2 and 3: given up
+        {Fan::loop, 1, 4, 1, 1},
+        {Fan::closed, 6, 5, 1, -1},  // the start lacks P
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.P) + "-" + std::to_string(c.Q) + " fan " + std::to_string(int(c.fan)));
+        write_fan(c.fan);
+        ModelFiles files;
+        EXPECT_EQ(joined(files, c.P, c.Q, c.T), c.expected);
+        HeldMesh held;
+        EXPECT_EQ(joined(held, c.P, c.Q, c.T), c.expected);
+    }
+
+    // A walk that meets a triangle past the count (read as zeros) or one lacking P stops the run.
+    for (const int16_t wrong : {int16_t(9), int16_t(5)}) {
+        write_fan(Fan::closed);
+        PUTTRI(5, TriangleRecord{3, 4, 5, 0, 0, 0});
+        model_header().NTRI = 5;
+        PUTTRI(1, TriangleRecord{1, 2, 3, wrong, 0, 2});
+        ModelFiles files;
+        HeldMesh held;
+        EXPECT_EQ(joined(files, 1, 6, 1), -1);
+        EXPECT_EQ(joined(held, 1, 6, 1), -1);
+    }
+
+    // Relinking: the neighbour across the edge changes and nothing else; a triangle that lacks
+    // the edge, or one past the count, stops the run.
+    const auto relinked = [](auto& mesh, int outside, int P, int Q) {
+        try {
+            relink(mesh, outside, P, Q, 7);
+        } catch (const suite::ProgramStop&) {
+            return std::vector<int>{-1};
+        }
+        TriangleBuffer TB;
+        TB(1) = static_cast<int16_t>(outside);
+        mesh.read(TB);
+        return std::vector<int>(TB.word.begin(), TB.word.end());
+    };
+    struct Relink {
+        int outside, P, Q;
+        std::vector<int> expected;
+    };
+    const Relink relinks[] = {
+        {3, 5, 4, {3, 1, 4, 5, 2, 7, 4}},
+        {3, 1, 5, {3, 1, 4, 5, 2, 0, 7}},
+        {3, 2, 3, {-1}},
+        {6, 1, 2, {-1}},
+        {0, 1, 2, {0, 0, 0, 0, 0, 0, 0}},  // the outer edge: nothing to relink
+    };
+    for (const Relink& r : relinks) {
+        SCOPED_TRACE(r.outside);
+        write_fan(Fan::closed);
+        ModelFiles files;
+        EXPECT_EQ(relinked(files, r.outside, r.P, r.Q), r.expected);
+        write_fan(Fan::closed);
+        HeldMesh held;
+        EXPECT_EQ(relinked(held, r.outside, r.P, r.Q), r.expected);
+    }
+}

@@ -2,11 +2,13 @@
 // range, and the completion of the finish line with ditches and side slopes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "murvo/section_database.hpp"
+#include "suite/files.hpp"
 #include "support/murvo_database_writer.hpp"
 #include "support/murvo_test_fixture.hpp"
 #include "support/test_support.hpp"
@@ -154,6 +156,21 @@ TEST_F(DatabaseTest, AHeaderNamingRecordsBeyondTheFileIsLimited) {
     open(h, {plain(100), plain(110), plain(120)});
     EXPECT_EQ(database_position().last_record, 5);
     EXPECT_NE(screen.find("WARNING"), std::string::npos);
+    ASSERT_FALSE(position(100, 120));
+    int sections = 1;
+    while (!RDNXT()) ++sections;
+    EXPECT_EQ(sections, 3);
+}
+
+TEST_F(DatabaseTest, NoMoreIsReadThanAHeaderCanCount) {
+    // Record numbers are 16-bit: of a file longer than 32767 records of 1856 bytes the rest is
+    // never reached, and is not read. The file here runs on (sparse) past that.
+    murvo_fixtures::write_database(dir / "DB.XS", database_header(100, 120), {plain(100), plain(110), plain(120)});
+    constexpr std::uintmax_t most = 32767u * 1856u;
+    std::filesystem::resize_file(dir / "DB.XS", most + 1000u * 1856u);
+    ASSERT_FALSE(OPNXST("DB.XS"));
+    EXPECT_EQ(suite::direct_byte_count(2), most);  // the database's unit
+    EXPECT_EQ(database_position().last_record, 5);
     ASSERT_FALSE(position(100, 120));
     int sections = 1;
     while (!RDNXT()) ++sections;

@@ -326,6 +326,14 @@ TEST_F(PrimitivesTest, TextContinuesAlongItsAngle) {
     EXPECT_NEAR(p.y, 2.5f, 1e-6f);  // three characters of 0.5 upward
 }
 
+TEST_F(PrimitivesTest, TextAngleTakesTheCorrectlyRoundedSine) {
+    // 8.11 degrees is 0x1.21e2f8p-3 radians as a single; its sine, worked out with 200-bit
+    // arithmetic, rounds to 0x1.20eb68p-3 (the C library's single sine gives the next single
+    // up). Two characters of 0.5 from y = 1 end at 1 + that sine, rounded once.
+    SYMBOL(1.0f, 1.0f, 0.5f, "AB", 0, 8.11f, 2);
+    EXPECT_EQ(WHERE().y, 0x1.241d6cp+0f) << std::hexfloat << WHERE().y;
+}
+
 TEST_F(PrimitivesTest, OperatorMessages) {
     OPMES(0, "AB");
     OPMES(1, "C");

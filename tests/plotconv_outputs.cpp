@@ -194,6 +194,10 @@ TEST_F(Plotconv, FaultsAreReportedAndLeaveNothingBehind) {
     b.draw(10, 10).end_picture().end();
     testing_support::write_bytes(dir / "BAD.MF", b.bytes());
     testing_support::write_file(dir / "BAD.pdf", "an older picture");
+    // A plot file of one sheet whose name is that of the picture it would give.
+    Builder one;
+    one.begin().extent(WIDTH, HEIGHT).picture(1).pen(1).move(0, 0).draw(100, 100).end_picture().end();
+    testing_support::write_bytes(dir / "ONE.svg", one.bytes());
     const std::vector<tool_runner::Fault> faults = {
         {{"BAD.MF", "--to", "pdf"}, 1,
          "plotconv: BAD.MF: at byte " + std::to_string(offset) + ": a draw before any position"},
@@ -206,9 +210,12 @@ TEST_F(Plotconv, FaultsAreReportedAndLeaveNothingBehind) {
         {{"PLOT.MF", "--to", "svg", "--unit", "ft"}, 2, "plotconv: --unit must be in, cm or mm"},
         {{"PLOT.MF", "BAD.MF", "--to", "svg"}, 2, "plotconv: give one plot file"},
         {{"PLOT.MF", "--to", "svg", "-o", "no/such/dir/x"}, 1, "plotconv: no/such/dir/x-1.svg: cannot create"},
+        {{"ONE.svg", "--to", "svg"}, 1, "plotconv: ONE.svg: would replace ONE.svg, which the run reads"},
     };
     tool_runner::expect_faults("plotconv", faults, dir.path());
     EXPECT_EQ(testing_support::read_file(dir / "BAD.pdf"), "an older picture");
+    const std::vector<uint8_t> one_bytes = one.bytes();
+    EXPECT_EQ(testing_support::read_file(dir / "ONE.svg"), std::string(one_bytes.begin(), one_bytes.end()));
 
     const auto help = run("plotconv", {"--help"}, dir.path());
     EXPECT_EQ(help.status, 0);

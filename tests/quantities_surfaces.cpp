@@ -74,6 +74,11 @@ TEST(QuantitiesSurfaces, PlanesOverlaidExactly) {
     // The square without its north-east quarter: the wedge's cut whole, its fill only south of
     // 2050: 50 x 50 x 1 / 2 = 1250.
     write_file(dir / "ell.txt", "# an L\n1000 2000\n1100,2000\n1100 2050\n1050 2050\n1050 2100\n1000 2100\n1000 2000\n");
+    // The same L as the boundary of a terrain command file, two legs by bearing (due west, due
+    // north), among cards the boundary reader passes over.
+    write_file(dir / "ell.cmd", "! the site and its boundary\nPOINTS 1000 2000 10\n* 1100 2000 10\n"
+                                "DEFINE_BOUNDARY 1000 2000\nINVERSE 1100 2000\nINVERSE 1100 2050\nNW 50 90\n"
+                                "NE 50 0\nINVERSE 1000 2100\nCLOSE\nBUILD_MODEL\nPOINTS not read\n");
     struct Case {
         std::vector<std::string> args;
         std::string cut, fill, area;
@@ -84,6 +89,7 @@ TEST(QuantitiesSurfaces, PlanesOverlaidExactly) {
         {{"--surfaces", "SITE", "RAMP"}, "0.0", "5000.0", "10000.0"},
         {{"--surfaces", "SITE", "SHIFTED"}, "0.0", "5000.0", "5000.0"},
         {{"--surfaces", "SITE", "WEDGE", "--boundary", "ell.txt"}, "2500.0", "1250.0", "7500.0"},
+        {{"--surfaces", "SITE", "WEDGE", "--boundary", "ell.cmd"}, "2500.0", "1250.0", "7500.0"},
         {{"--surfaces", "SITE.HED", "SITE"}, "0.0", "0.0", "10000.0"},
         {{"--surfaces", "WEDGE", "WEDGE"}, "0.0", "0.0", "10000.0"},
     };
@@ -124,6 +130,9 @@ TEST(QuantitiesSurfaces, BadBoundariesAreRefused) {
         {"1000 2000\n1000 2000\n1000 2100\n", "b.txt:2: the vertex repeats the one before it"},
         {"1000 2000\n1050 2050\n1100 2100\n", "b.txt: the boundary encloses no area"},
         {"1000 2000\n1e999 2000\n1000 2100\n", "b.txt:2: not a number"},
+        {"POINTS 1 2 3\nDEFINE_BOUNDARY 1000 2000\nINVERSE 1100\n", "b.txt:3: INVERSE needs exactly two values, X and Y"},
+        {"DEFINE_BOUNDARY 1000 2000\nINVERSE 1100 2100\nINVERSE 1100 2000\nINVERSE 1000 2100\nCLOSE\n",
+         "b.txt: the boundary crosses itself: the edge from vertex 1 meets the edge from vertex 3"},
     };
     for (const Case& c : cases) {
         write_file(dir / "b.txt", c.text);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "plotdata/database_layout.hpp"
 #include "support/test_support.hpp"
 #include "support/tool_runner.hpp"
 
@@ -67,8 +68,6 @@ TEST(QuantitiesTool, WrongUseIsStatusTwoAndWritesNothing) {
         {{"exist.xs", "finish.xs", "--from", "12+345"}, "--from needs a station such as 1234.56 or 12+34.56, not '12+345'"},
         {{"exist.xs", "finish.xs", "--from", "2+00", "--to", "100"}, "--to lies before --from"},
         {{"exist.xs", "finish.xs", "--chart", "q.gif"}, "--chart q.gif: a picture's name must end in .svg, .pdf or .png"},
-        {{"exist.xs", "finish.xs", "--csv", "exist.xs"}, "--csv exist.xs would replace an input"},
-        {{"exist.xs", "finish.xs", "--csv", "q.csv", "-o", "q.csv"}, "q.csv is named for two outputs"},
         {{"exist.xs", "exist.xs"}, "exist.xs is given twice"},
         {{"--surfaces", "SITE"}, "option --surfaces needs 2 values"},
         {{"--surfaces", "SITE", "--csv", "q.csv"}, "option --surfaces needs 2 values"},
@@ -100,7 +99,7 @@ TEST(QuantitiesTool, FaultsInTheInputsLeaveTheOutputsAsTheyWere) {
     const Case cases[] = {
         {{"missing.xs"}, "quantities: missing.xs: cannot open the file"},
         {{"exist.xs", "decreasing.xs"}, "quantities: decreasing.xs: at station 0+50.00: the station decreases (after 1+00.00)"},
-        {{"short.xsd"}, "quantities: short.xsd holds no header record (100 bytes)"},
+        {{"short.xsd"}, "quantities: short.xsd: holds no header record (100 bytes)"},
         {{"short.xsd", "exist.xs"}, nullptr},  // a database is read alone: wrong use
         {{"exist.xs", "finish.xs", "--alignment", "bad.tlm"}, "quantities: bad.tlm: errors in the alignment, see the messages above"},
         {{"exist.xs", "finish.xs", "--from", "300"}, "quantities: no section lies between the stations asked for (3+00.00 to the last)"},
@@ -122,6 +121,25 @@ TEST(QuantitiesTool, FaultsInTheInputsLeaveTheOutputsAsTheyWere) {
     }
     EXPECT_EQ(files_in(dir.path()),
               (std::set<std::string>{"exist.xs", "finish.xs", "q.csv", "decreasing.xs", "short.xsd", "bad.tlm"}));
+}
+
+// Every fault of the inputs on a line of its own that names the file and begins with the tool's
+// name; the warnings that explain an empty database come before the fault.
+TEST(QuantitiesTool, FaultsNameTheirFilesOneALine) {
+    TempDir dir;
+    auto r = run("quantities", {"none1.xs", "none2.xs"}, dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "quantities: none1.xs: cannot open the file\nquantities: none2.xs: cannot open the file\n"
+                     "quantities: no quantities worked out\n");
+    plotdata::DatabaseHeader h;
+    h.last_record = 5;
+    std::vector<uint8_t> bytes = plotdata::encode_header(h);
+    bytes.resize(plotdata::DATABASE_RECORD_LENGTH, 0);
+    testing_support::write_bytes(dir / "cut.xsd", bytes);
+    r = run("quantities", {"cut.xsd"}, dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "quantities: warning: cut.xsd: the header names record 5 as the last, but the file holds 1 records\n"
+                     "quantities: cut.xsd: the database holds no section\n");
 }
 
 TEST(QuantitiesTool, TheReportCsvAndChartsWrittenWhole) {

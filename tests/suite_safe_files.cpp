@@ -105,6 +105,37 @@ TEST_F(SafeFiles, ScratchFilesTouchNothingButTheirOwn) {
     EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
 }
 
+TEST_F(SafeFiles, ClosingWithDeletionSaysWhenTheRunsOwnFileStays) {
+    // The run's own file of a scratch file is the one name in the directory.
+    const auto own_file = [this] {
+        const std::set<std::string> names = names_in(dir.path());
+        return names.size() == 1 ? dir / *names.begin() : fs::path();
+    };
+    ASSERT_FALSE(suite::DAOPEN(8, "SCRATCH", 16, true));
+    EXPECT_FALSE(suite::FLCLOS(8, "SCRATCH", true));
+    EXPECT_TRUE(names_in(dir.path()).empty());
+
+    ASSERT_FALSE(suite::DAOPEN(8, "SCRATCH", 16, true));
+    const fs::path stays = own_file();
+    suite::fail_removals_for_tests("SCRATCH");
+    EXPECT_TRUE(suite::FLCLOS(8, "SCRATCH", true));
+    suite::fail_removals_for_tests("");
+    EXPECT_TRUE(fs::exists(stays));
+    fs::remove(stays);
+
+    // Gone already, or no longer the run's own (another file in its place, which stays): there
+    // is nothing to remove.
+    ASSERT_FALSE(suite::DAOPEN(8, "SCRATCH", 16, true));
+    fs::remove(own_file());
+    EXPECT_FALSE(suite::FLCLOS(8, "SCRATCH", true));
+    ASSERT_FALSE(suite::DAOPEN(8, "SCRATCH", 16, true));
+    const fs::path replaced = own_file();
+    write_file(dir / "other", "another file\n");
+    fs::rename(dir / "other", replaced);
+    EXPECT_FALSE(suite::FLCLOS(8, "SCRATCH", true));
+    EXPECT_EQ(read_file(replaced), "another file\n");
+}
+
 TEST_F(SafeFiles, OutputsThatAreFilesOfTheRunAreRefused) {
     write_file(dir / "IN.TXT", "input\n");
     ASSERT_EQ(::link((dir / "IN.TXT").c_str(), (dir / "LINKED.TXT").c_str()), 0);
@@ -138,6 +169,10 @@ TEST_F(SafeFiles, OnlyRegularFilesAreReplacedAndNothingElseIsRemoved) {
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
     ASSERT_FALSE(suite::TXOPEN(11, "/dev/null", true));
     suite::write_line(11, "to nowhere");
+    // Written in place, a device or a pipe can take a second output.
+    EXPECT_FALSE(suite::in_use("/dev/null"));
+    ASSERT_FALSE(suite::BFOPEN(14, "/dev/null", 0, true));
+    suite::FLCLOS(14, "/dev/null", false);
     suite::FLCLOS(11, "/dev/null", true);
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     // A file the run did not create stays, whatever the close asks.

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "support/terrain_mesh_support.hpp"
 #include "terrain/mesh_routines.hpp"
@@ -217,11 +219,15 @@ TEST(BoundaryFill, SliverBetweenNeighbouringDirectionsIsFilledAround) {
         terrain::RSA();
         EXPECT_EQ(stop_text([] { terrain::BNDFIL(); }), "(returned)") << run.screen;
         EXPECT_GT(model::model_header().NTRI, 5);
-        EXPECT_EQ(model_check::describe(model_check::mesh_problems(run.work_mesh())),
-                  exact ? ""
-                        : "fold: triangles 1 and 5 lie on the same side of edge 1-2\n"
-                          "fold: triangles 1 and 2 lie on the same side of edge 1-3\n"
-                          "fold: triangles 1 and 6 lie on the same side of edge 2-3\n");
+        // Which triangles fold in the first build is the incidental numbering of a faulty
+        // mesh; that it folds, and only folds, is the point.
+        const std::vector<std::string> problems = model_check::mesh_problems(run.work_mesh());
+        if (exact) {
+            EXPECT_EQ(model_check::describe(problems), "");
+        } else {
+            EXPECT_FALSE(problems.empty());
+            for (const std::string& problem : problems) EXPECT_EQ(problem.rfind("fold: ", 0), 0u) << problem;
+        }
     }
 }
 

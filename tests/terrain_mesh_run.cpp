@@ -163,3 +163,39 @@ TEST(MeshRun, PointsLeftOutOrMovedAreReported) {
         << output;
     EXPECT_EQ(model_check::describe(model_check::model_problems(dir.path(), "SITE")), "");
 }
+
+TEST(MeshRun, PointsMovedAreReportedOnceForTheModelKept) {
+    // The first build of this needle-thin layout folds and is built again exactly. The path
+    // from (1000003, 20) to (1000020, 1000025) passes about 1.0 from (1000004, 24) and from
+    // (1000019, 1000018), both within the snap distance of 1.5: the model kept moves those two
+    // onto it. The thrown-away build's own count is not said.
+    TempDir dir;
+    int status = 0;
+    const std::string output = run_terrain(
+        dir,
+        "POINTS 1000019 1000018 1\n* 1000025 2 1\n* 1000000 1000004 1\n* 1000012 29 5\n"
+        "* 1000000 1000028 1\n* 1000004 24 3\n* 1000007 26 0\n"
+        "PATH 1000003 20 7 1000020 1000025 7\nBUILD_MODEL\n",
+        status);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("built again with exact decisions"), std::string::npos) << output;
+    const std::string moved = " point(s) moved onto a path or contour within snap distance";
+    const auto first = output.find(moved);
+    EXPECT_EQ(output.rfind(moved), first) << output;
+    EXPECT_NE(output.find("     2" + moved + "\n **REPORTED BY** PTHFIX\n NORMALLY"), std::string::npos) << output;
+    EXPECT_EQ(model_check::describe(model_check::model_problems(dir.path(), "SITE")), "");
+}
+
+TEST(MeshRun, PointLeftOutOfALineIsNamedWithoutASignedZero) {
+    // The path's second point lies 0.304 from its first: left out, by name. Its x, -0.004,
+    // shows as zero, and zero has no sign.
+    TempDir dir;
+    int status = 0;
+    const std::string output = run_terrain(
+        dir,
+        "CENTER 0 0 10\nPOINTS 10 0 1  0 10 1  -10 0 1  0 -10 1\n"
+        "PATH 0.3 5 5  -0.004 5 5  -5 5 5\nBUILD_MODEL\n",
+        status);
+    EXPECT_NE(output.find("path 1 point 0.00 5.00\n             is too near the last point: left out"), std::string::npos)
+        << output;
+}

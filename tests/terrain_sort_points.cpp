@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/terrain_input_harness.hpp"
+#include "terrain/dialogue.hpp"
 #include "terrain/point_sort.hpp"
 
 using terrain_input_harness::InputRun;
@@ -113,6 +114,23 @@ TEST(TerrainSort, RadiusOneKeptByCreationDroppedBySort) {
     suite::FLCLOS(u.raw_points, "SCRATCH", true);
     terrain::ADZSRT();
     EXPECT_EQ(model::model_header().NPNT, 1);
+}
+
+TEST(TerrainSort, RawPointFileThatCannotBeDeletedIsSaidAndTheRunGoesOn) {
+    InputRun run;
+    ASSERT_FALSE(run.read("CENTER 0 0 0\nPOINTS 10 0 0  0 10 0\n"));
+    const terrain::TMUNIT& u = terrain::units();
+    model::model_header().PNTHDL = u.work_points;
+    suite::DAOPEN(u.work_points, "TMPPTF", 28, true);
+    terrain::CREPTF();
+    suite::fail_removals_for_tests("SCRATCH");
+    terrain::close_raw_points();
+    suite::fail_removals_for_tests("");
+    EXPECT_NE(run.screen.find(" **WARNING** could not delete the scratch file SCRATCH\n **REPORTED BY** TERRAIN\n"),
+              std::string::npos)
+        << run.screen;
+    terrain::ADZSRT();
+    EXPECT_EQ(model::model_header().NPNT, 3);
 }
 
 TEST(TerrainSort, ElevationRangeCountsDroppedPoints) {

@@ -243,8 +243,8 @@ TEST(BadInput, IsRefusedWithNoOutput) {
          "@/p.xyz/error.svg: cannot be written: @/p.xyz is not a directory"},
         // Not writable even for root: the run's work is done and then nothing is written.
         {{{"p.xyz", rough}}, {"@/p.xyz", "--report", "/proc/error.svg"}, 1, "/proc/error.svg: cannot "},
-        {{{"p.xyz", rough}}, {"@/p.xyz", "-o", "@/e.svg", "--report", "@/e.svg"}, 2,
-         "--report and -o name the same file: @/e.svg"},
+        {{{"p.xyz", rough}}, {"@/p.xyz", "-o", "@/e.svg", "--report", "@/./e.svg"}, 1,
+         "@/./e.svg: is the same file as @/e.svg, which the run also writes"},
         {{{"p.png", rough}}, {"@/p.png", "--report", "@/p.png"}, 1, "@/p.png: would replace @/p.png, which the run reads"},
         {{{"p.xyz", rough}, {"l.cmd", "PATH 1 2 3 4 5 6\n"}}, {"@/p.xyz", "--lines", "@/l.cmd", "-o", "@/l.cmd"}, 1,
          "@/l.cmd: would replace @/l.cmd, which the run reads"},

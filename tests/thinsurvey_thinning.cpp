@@ -189,6 +189,32 @@ TEST(Thinning, NeverKeepsMoreThanTheLimit) {
     EXPECT_FALSE(std::filesystem::exists(dir / "four.cmd"));
 }
 
+// terrain needs a model centre with points all round it. A survey with no point strictly inside
+// its outer edge (two rows of a grid, three points) is refused, and nothing is written; a third
+// row gives the centre, and terrain builds the model.
+TEST(Thinning, ASurveyWithNoPointInsideItsOuterEdgeIsRefused) {
+    TempDir dir;
+    write_ascii_grid(dir / "two.asc", 50, 2, 0, 0, 10, [](double x, double y) { return rough(x, y); });
+    write_file(dir / "three.xyz", "0 0 10\n100 0 11\n50 80 12\n");
+    for (const char* name : {"two.asc", "three.xyz"}) {
+        const ToolRun run = thin({(dir / name).string(), "-o", (dir / "out.cmd").string()});
+        EXPECT_EQ(run.status, 1) << name;
+        EXPECT_EQ(run.err, "thinsurvey: " + (dir / name).string() +
+                               ": every data point lies on the outer edge: terrain needs one inside it\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.cmd")) << name;
+    }
+    write_ascii_grid(dir / "strip.asc", 50, 3, 0, 0, 10, [](double x, double y) { return rough(x, y); });
+    const ToolRun run = thin({(dir / "strip.asc").string(), "-o", (dir / "strip.cmd").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Commands c = read_commands(dir / "strip.cmd");
+    ASSERT_TRUE(c.centre);
+    EXPECT_EQ(c.centre->y, 15);  // the middle row, the only one inside the outer edge
+    const RunResult built = build_model(dir.path(), "strip.cmd", "STRIP");
+    ASSERT_NE(built.output.find("NORMALLY"), std::string::npos) << built.output;
+    EXPECT_EQ(model_check::describe(model_check::model_problems(dir.path(), "STRIP")), "");
+}
+
 TEST(Thinning, BreakLinesCountAgainstTheLimitWithTheirCrossings) {
     TempDir dir;
     write_ascii_grid(dir / "rough.asc", 40, 40, 0, 0, 10, [](double x, double y) { return rough(x, y); });

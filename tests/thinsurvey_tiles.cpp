@@ -96,6 +96,23 @@ TEST(Tiles, EachTileIsACommandFileAndAModel) {
     }
 }
 
+TEST(Tiles, ATileOfTwoRowsIsSkippedAndNotListed) {
+    TempDir dir;
+    // Cell centres 5 to 415 north: the first tile (5 to 405) holds 41 rows, the second only the
+    // rows at 405 and 415, every point of which is on its outer edge.
+    write_ascii_grid(dir / "area.asc", 40, 42, 0, 0, 10, ground);
+    const ToolRun run = thin({(dir / "area.asc").string(), "--tile", "400", "--overlap", "0", "-o",
+                              (dir / "area.cmd").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<ManifestLine> tiles = read_manifest(dir / "area.tiles");
+    ASSERT_EQ(tiles.size(), 1u);
+    EXPECT_EQ(tiles[0].model, "AREA_1_1");
+    EXPECT_NE(run.out.find("  1 2      (none: every data point lies on the outer edge: terrain needs one inside it)\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_FALSE(fs::exists(dir / "area_1_2.cmd"));
+}
+
 TEST(Tiles, AreTheSameWhateverTheNumberOfThreads) {
     TempDir dir;
     write_ascii_grid(dir / "area.asc", 60, 50, 0, 0, 10, ground);

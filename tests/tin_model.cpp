@@ -166,4 +166,22 @@ TEST_F(TinModelTest, LevelsAndIndexContours) {
     EXPECT_THROW(tin::contour_levels(t, 1e-6), tin::ModelError);  // millions of levels
 }
 
+// A level model at 1000 with an interval so fine that consecutive multiples of it near 1000 are
+// one number (1000 / 1e-13 = 1e16, past 2^53): refused, not counted without end.
+TEST_F(TinModelTest, AnIntervalTooFineForTheElevationsIsRefused) {
+    Mesh m = slope();
+    for (auto& q : m.points) q.Z = 0;
+    model_check::write_model(dir.path(), "FLAT", 0, 0, 1000, m);
+    const tin::TinModel t = tin::read_model("FLAT");
+    EXPECT_EQ(tin::contour_levels(t, 0.5), std::vector<double>{1000});
+    EXPECT_EQ(tin::contour_levels(t, 3), std::vector<double>{});  // 1000 is no multiple of 3
+    try {
+        tin::contour_levels(t, 1e-13);
+        ADD_FAILURE() << "no fault";
+    } catch (const tin::ModelError& e) {
+        EXPECT_EQ(std::string(e.what()), "a contour interval of 1e-13 is too fine for elevations of 1000 to 1000");
+    }
+    EXPECT_THROW(tin::contour_levels(t, 1e-300), tin::ModelError);  // 1000 / 1e-300 is no finite number
+}
+
 }  // namespace

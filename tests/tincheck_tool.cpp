@@ -85,6 +85,9 @@ TEST_F(Tincheck, EachBrokenRuleIsReportedByNameWithItsTriangleOrPoint) {
              testing_support::write_bytes(dir / "SQ.HED", hed);
          },
          {"counts: the header's NPNT is 5, the point file holds 6 records"}},
+        // A copy padded (sparsely) to 2^24 records of 16 bytes: they are counted, not held.
+        {"counts", nullptr, [&] { std::filesystem::resize_file(dir / "SQ.PNT", 16u << 24); },
+         {"counts: the header's NPNT is 5, the point file holds 16777216 records"}},
         {"coordinates", [&](Mesh& m) { m.points[2].Y = nan; }, nullptr,
          {"coordinates: point 3 has a coordinate that is not a finite number"}},
         {"vertices", [](Mesh& m) { m.triangles[1].V3 = 9; }, nullptr,

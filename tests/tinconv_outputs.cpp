@@ -266,6 +266,8 @@ TEST_F(Tinconv, FaultsAreReportedAndLeaveNothingBehind) {
     half.triangles = {{1, 2, 3, 0, 0, 0}};
     model_check::write_model(dir.path(), "HALF", 0, 0, 0, half);
     std::filesystem::remove(dir / "HALF.TRI");
+    model_check::Mesh flat = half;  // one triangle, every point at 100
+    model_check::write_model(dir.path(), "FLAT", 0, 0, 100, flat);
     const std::vector<tool_runner::Fault> faults = {
         {{"NOPE", "--to", "svg"}, 1, "tinconv: NOPE.HED: no such model header"},
         {{"HALF", "--to", "landxml"}, 1, "tinconv: HALF.TRI: cannot open the file that the header HALF.HED names"},
@@ -279,14 +281,25 @@ TEST_F(Tinconv, FaultsAreReportedAndLeaveNothingBehind) {
          "tinconv: far.xml: CgPoint 2 has a coordinate beyond 1E15, more than terrain takes"},
         {{"SITE", "--to", "svg", "--contours", "0"}, 2, "tinconv: --contours needs a number greater than 0, not '0'"},
         {{"SITE", "--to", "png", "--dpi", "5000"}, 2, "tinconv: --dpi needs a number from 10 to 2400, not '5000'"},
-        {{"SITE", "--to", "svg", "--contours", "0.00001"}, 2, "tinconv: an interval of"},
+        {{"SITE", "--to", "svg", "--contours", "0.00001"}, 2,
+         "tinconv: a contour interval of 1e-05 gives more than 10000 contour levels"},
+        {{"FLAT", "--to", "dxf", "--contours", "1e-14"}, 2,
+         "tinconv: a contour interval of 1e-14 is too fine for elevations of 100 to 100"},
         {{"SITE", "--to", "svg", "--labels"}, 2, "tinconv: --labels needs --contours"},
         {{"SITE", "--to", "jpg"}, 2, "tinconv: --to must be svg, pdf, png, landxml, dxf or cmd"},
         {{"SITE"}, 2, "tinconv: say what to make with --to"},
         {{"SITE", "--to", "landxml", "--units", "cubits"}, 2, "tinconv: --units must be metric or imperial"},
-        {{"bad.xml", "--to", "cmd", "-o", "bad.xml"}, 1, "tinconv: bad.xml: would replace the LandXML"},
+        {{"bad.xml", "--to", "cmd", "-o", "bad.xml"}, 1, "tinconv: bad.xml: would replace bad.xml, which the run reads"},
+        // The model's own files, under any name.
+        {{"SITE", "--to", "landxml", "-o", "SITE.HED"}, 1, "tinconv: SITE.HED: would replace SITE.HED, which the run reads\n"},
+        {{"SITE.HED", "--to", "dxf", "-o", "./SITE.PNT"}, 1,
+         "tinconv: ./SITE.PNT: would replace SITE.PNT, which the run reads\n"},
     };
+    const std::string header = testing_support::read_file(dir / "SITE.HED");
+    const std::string points = testing_support::read_file(dir / "SITE.PNT");
     tool_runner::expect_faults("tinconv", faults, dir.path());
+    EXPECT_EQ(testing_support::read_file(dir / "SITE.HED"), header);
+    EXPECT_EQ(testing_support::read_file(dir / "SITE.PNT"), points);
     const auto help = run("tinconv", {"--help"}, dir.path());
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: tinconv MODEL --to", 0), 0u);

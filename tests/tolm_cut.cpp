@@ -289,6 +289,30 @@ TEST_F(Cut, PointLocationFallsBackToEveryTriangle) {
     EXPECT_EQ(screen.find("REPORTED BY"), std::string::npos) << screen;
 }
 
+// A U-shaped model, the centre at the top of its left arm, and a point on the edge between
+// the two triangles at the top of the right arm, (15, -10) to (25, 0). The straight line from
+// the centre to it leaves the model across the notch's side at x = 5: the walk from the
+// centre cannot reach it, yet it lies in the model, in both triangles.
+TEST_F(Cut, PointLocationFindsAPointBeyondANotch) {
+    open(tolm_models::make_mesh({{0, 0, plane(0, 0)}, {-5, 0, plane(-5, 0)}, {-5, -20, plane(-5, -20)},
+                                 {5, -10, plane(5, -10)}, {5, 0, plane(5, 0)}, {5, -20, plane(5, -20)},
+                                 {15, -20, plane(15, -20)}, {15, -10, plane(15, -10)}, {25, -20, plane(25, -20)},
+                                 {25, 0, plane(25, 0)}, {15, 0, plane(15, 0)}},
+                                {{1, 2, 3}, {1, 3, 4}, {1, 4, 5}, {3, 6, 4}, {4, 6, 7}, {4, 7, 8}, {8, 7, 9},
+                                 {8, 9, 10}, {8, 10, 11}}));
+    tolm::section_line() = tolm::XSLINE{1000, 20, -5, 20, -5, 20, -5};
+    tolm::section_points().count = 0;
+    ASSERT_TRUE(tolm::LOCTRI(P3{20, -5, 0})) << screen;
+    ASSERT_EQ(tolm::section_points().count, 1);
+    EXPECT_NEAR(tolm::section_points().elevations[0], ground(20, -5), 1e-3);
+    const int holder = tolm::current_triangle()(1);
+    EXPECT_TRUE(holder == 8 || holder == 9) << holder;
+    // A point of the right arm that no triangle holds is still outside.
+    tolm::section_points().count = 0;
+    EXPECT_FALSE(tolm::LOCTRI(P3{20, 5, 0}));
+    EXPECT_EQ(tolm::section_points().count, 0);
+}
+
 // In a 3 x 3 grid the line y = 4 from x = -8 to 8 runs through triangles 6, 5, 8 and 7. With
 // triangle 8 linked back to triangle 6 across its diagonal, the walk would go round for ever:
 // it ends where it would come back, with the points gathered.

@@ -71,6 +71,11 @@ TEST_F(SafeTolmFiles, OutputsNamedAfterTheRunsFilesAreAskedAgain) {
         << r.output;
     EXPECT_EQ(read_file(dir / "IN.TXT"), input);
     EXPECT_EQ(split_lines(read_file(dir / "OUT.XS")).size(), 9u);
+    // A device is written in place, and may take both the sections and the listing.
+    const RunResult device = tolm("IN.TXT\n/dev/null\ny\n/dev/null\nSITE\n");
+    EXPECT_EQ(device.status, 0) << device.output;
+    EXPECT_EQ(device.output.find("already reads or writes"), std::string::npos) << device.output;
+    EXPECT_NE(device.output.find(" NORMALLY"), std::string::npos) << device.output;
     // A model whose point file is the cross-section file is not opened, and the point file
     // stays as it was.
     const auto points = read_bytes(dir / "SITE.PNT");

@@ -188,6 +188,124 @@ TEST(OutputFiles, WriterFilesAppearWholeOrNotAtAll) {
     EXPECT_THROW(out.add(dir / "no" / "such.txt", fill("x")), toolkit::ToolError);
 }
 
+// An output is refused when it is an input or another output under any name: a link, another
+// spelling, a name not there yet; other files pass.
+TEST(OutputFiles, OutputsThatAreInputsOrEachOtherAreRefused) {
+    TempDir dir;
+    write_file(dir / "in.txt", "input");
+    write_file(dir / "other.txt", "other");
+    std::filesystem::create_hard_link(dir / "in.txt", dir / "hard.txt");
+    std::filesystem::create_symlink("in.txt", dir / "soft.txt");
+    std::filesystem::create_directory(dir / "sub");
+    const auto d = [&](const char* name) { return dir / name; };
+    const auto fault = [](const std::vector<std::filesystem::path>& outputs,
+                          const std::vector<std::filesystem::path>& inputs) {
+        try {
+            toolkit::refuse_overwrite(outputs, inputs);
+        } catch (const toolkit::ToolError& e) {
+            return std::string(e.what());
+        }
+        return std::string("none");
+    };
+    const std::string in = d("in.txt").string();
+    struct Case {
+        std::vector<std::filesystem::path> outputs, inputs;
+        std::string fault;
+    };
+    const std::vector<Case> cases = {
+        {{d("in.txt")}, {d("in.txt")}, in + ": would replace " + in + ", which the run reads"},
+        {{d("hard.txt")}, {d("in.txt")}, d("hard.txt").string() + ": would replace " + in + ", which the run reads"},
+        {{d("soft.txt")}, {d("in.txt")}, d("soft.txt").string() + ": would replace " + in + ", which the run reads"},
+        {{dir / "sub" / ".." / "in.txt"}, {d("in.txt")},
+         (dir / "sub" / ".." / "in.txt").string() + ": would replace " + in + ", which the run reads"},
+        {{d("new.txt"), dir / "sub" / ".." / "new.txt"}, {},
+         (dir / "sub" / ".." / "new.txt").string() + ": is the same file as " + d("new.txt").string() +
+             ", which the run also writes"},
+        {{d("other.txt"), d("new.txt"), {}}, {d("in.txt"), {}}, "none"},
+        {{d("new.txt")}, {d("missing.txt")}, "none"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fault(c.outputs, c.inputs), c.fault);
+
+    // The set itself takes no file twice, and what it had begun is dropped with it.
+    {
+        toolkit::OutputFiles out;
+        out.add(d("p.csv"), std::string_view("csv"));
+        try {
+            out.add(dir / "sub" / ".." / "p.csv", std::string_view("svg"));
+            ADD_FAILURE() << "no fault";
+        } catch (const toolkit::ToolError& e) {
+            EXPECT_EQ(std::string(e.what()), (dir / "sub" / ".." / "p.csv").string() + ": is the same file as " +
+                                                 d("p.csv").string() + ", which the run also writes");
+        }
+    }
+    EXPECT_EQ(files_in(dir.path()), (std::set<std::string>{"in.txt", "other.txt", "hard.txt", "soft.txt", "sub"}));
+}
+
+// Every tool refuses, before it reads or writes, an output that would replace one of its inputs
+// or another of its outputs: status 1, both files named, every file as it was.
+TEST(OutputFiles, EveryToolKeepsItsOutputsOffItsInputs) {
+    TempDir dir;
+    const std::set<std::string> names = {"m2.xs", "finish.xs", "t.tpl", "s.std", "road.tlm", "road.grd", "p.xyz",
+                                         "doc.xml"};
+    for (const std::string& name : names) write_file(dir / name, name + " as it was\n");
+    std::filesystem::create_hard_link(dir / "s.std", dir / "s.fmt");
+    struct Case {
+        const char* tool;
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"xs2db", {"m2.xs", "-o", "./m2.xs"}, "./m2.xs: would replace m2.xs, which the run reads"},
+        {"xs2db", {"--template", "t.tpl", "m2.xs", "-o", "t.tpl"}, "t.tpl: would replace t.tpl, which the run reads"},
+        {"mkstd", {"s.std", "s.std"}, "s.std: would replace s.std, which the run reads"},
+        {"mkstd", {"s.std", "s.fmt"}, "s.fmt: would replace s.std, which the run reads"},
+        {"corridor", {"road.tlm", "--profile", "SITE", "--csv", "p.svg", "--chart", "./p.svg"},
+         "./p.svg: is the same file as p.svg, which the run also writes"},
+        {"corridor", {"road.tlm", "--grade", "road.grd", "--template", "t.tpl", "-o", "road.grd"},
+         "road.grd: would replace road.grd, which the run reads"},
+        {"quantities", {"m2.xs", "finish.xs", "--csv", "finish.xs"}, "finish.xs: would replace finish.xs, which the run reads"},
+        {"quantities", {"m2.xs", "finish.xs", "--csv", "q.csv", "-o", "q.csv"},
+         "q.csv: is the same file as q.csv, which the run also writes"},
+        {"thinsurvey", {"p.xyz", "-o", "p.xyz"}, "p.xyz: would replace p.xyz, which the run reads"},
+        {"tinconv", {"doc.xml", "--to", "cmd", "-o", "./doc.xml"}, "./doc.xml: would replace doc.xml, which the run reads"},
+    };
+    for (const Case& c : cases) {
+        const auto r = tool_runner::run(c.tool, c.arguments, dir.path());
+        EXPECT_EQ(r.status, 1) << c.tool << " " << c.message;
+        EXPECT_EQ(r.err, std::string(c.tool) + ": " + c.message + "\n");
+        EXPECT_EQ(r.out, "");
+        for (const std::string& name : names) EXPECT_EQ(read_file(dir / name), name + " as it was\n") << c.message;
+    }
+    std::set<std::string> all = names;
+    all.insert("s.fmt");
+    EXPECT_EQ(files_in(dir.path()), all);
+}
+
+// A rename that fails part-way puts back what the set had replaced and removes what it added.
+TEST(OutputFiles, AFailedCommitPutsBackTheFilesBeforeIt) {
+    TempDir dir;
+    write_file(dir / "a.txt", "old a");
+    std::filesystem::create_directory(dir / "full");
+    write_file(dir / "full" / "x", "");  // a directory that is not empty: no file can take its name
+    {
+        toolkit::OutputFiles out;
+        out.add(dir / "a.txt", std::string_view("new a"));
+        out.add(dir / "b.txt", std::string_view("new b"));
+        out.add(dir / "full", std::string_view("never"));
+        try {
+            out.commit();
+            ADD_FAILURE() << "no fault";
+        } catch (const toolkit::ToolError& e) {
+            const std::string text = e.what();
+            EXPECT_EQ(text.rfind((dir / "full").string() + ": cannot write the file: ", 0), 0u) << text;
+            EXPECT_NE(text.find("; no file of the set was replaced"), std::string::npos) << text;
+        }
+    }
+    EXPECT_EQ(read_file(dir / "a.txt"), "old a");
+    EXPECT_EQ(files_in(dir.path()), (std::set<std::string>{"a.txt", "full"}));
+    EXPECT_EQ(files_in(dir / "full"), (std::set<std::string>{"x"}));
+}
+
 // A stream buffer that takes nothing: standard output on a full disk.
 struct FullDisk : std::streambuf {
     int overflow(int) override { return traits_type::eof(); }

@@ -217,7 +217,8 @@ TEST_F(Xs2db, BadSectionFilesAreRefused) {
          {"xs2db: a.xs: before the first section", "unrecognised command"}},
         {"one ground in two files", {"EXIST 100.00 0 1\n", "EXIST 100.00 0 2\n"},
          {"xs2db: b.xs: station 1+00.00: the existing ground is given again (first in a.xs)"}},
-        {"no sections", {"! nothing\n"}, {"xs2db: no sections in the input"}},
+        {"no sections", {"! nothing\n"}, {"xs2db: a.xs: holds no section"}},
+        {"no sections in two files", {"! nothing\n", "\n"}, {"xs2db: a.xs, b.xs: none of them holds a section"}},
     };
     file("DB.XSD", "an old database");
     for (const Case& c : cases) {
@@ -313,7 +314,6 @@ TEST_F(Xs2db, CommandLine) {
         {{"exist.xs", "-o"}, "option -o needs a value"},
         {{"exist.xs", "--frobnicate", "-o", "x"}, "unknown option --frobnicate"},
         {{"exist.xs", "exist.xs", "-o", "x"}, "exist.xs is given twice"},
-        {{"exist.xs", "-o", "exist.xs"}, "the database exist.xs is also an input"},
         {{"--dump", "x", "exist.xs"}, "--dump takes one database and nothing else"},
     };
     for (const Case& c : cases) {

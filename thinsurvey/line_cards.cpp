@@ -39,6 +39,8 @@ constexpr std::array<Keyword, 6> boundary_words{{{"INVERSE", Word::inverse},
                                                  {"SE", Word::se},
                                                  {"SW", Word::sw},
                                                  {"CLOSE", Word::close}}};
+constexpr std::array<Keyword, 2> boundary_start{{{"DEFINE_BOUNDARY", Word::define_boundary},
+                                                 {"BUILD_MODEL", Word::build_model}}};
 
 struct Decoded {
     bool blank = true;  // blank or comment card
@@ -47,11 +49,14 @@ struct Decoded {
     std::vector<double> values;
 };
 
+// A card that begins with none of `words` is refused, or, when `others_pass`, passed over as a
+// comment card is.
 template <std::size_t N>
 Decoded decode(const std::string& path, long number, const std::string& line, const std::array<Keyword, N>& words,
-               bool in_boundary) {
+               bool in_boundary, bool others_pass = false) {
     Decoded d;
-    if (suite::ENDSTR(line) > columns) throw line_error(path, number, "the card is longer than 80 columns");
+    const bool too_long = suite::ENDSTR(line) > columns;
+    if (too_long && !others_pass) throw line_error(path, number, "the card is longer than 80 columns");
     const std::string card = suite::CVCASE(suite::pad(line, columns));
     int position = 1;
     while (position <= columns && (card[std::size_t(position - 1)] == ' ' || card[std::size_t(position - 1)] == '\t')) ++position;
@@ -67,6 +72,11 @@ Decoded decode(const std::string& path, long number, const std::string& line, co
             break;
         }
     }
+    if (end == 0 && others_pass) {
+        d.blank = true;
+        return d;
+    }
+    if (too_long) throw line_error(path, number, "the card is longer than 80 columns");
     if (end == 0) {
         const suite::Token t = suite::NXTOKN(card, position);
         const std::string word = card.substr(std::size_t(t.position - 1), std::size_t(std::max(t.end - t.position + 1, 1)));
@@ -123,7 +133,7 @@ suite::Card card_of(const std::vector<double>& values) {
 
 }  // namespace
 
-LineSet read_lines(const std::string& path) {
+LineSet read_lines(const std::string& path, LineCards take) {
     std::ifstream in = toolkit::open_input(path);
     LineSet set;
     // The boundary routines build the polygon in terrain's boundary record.
@@ -148,8 +158,9 @@ LineSet read_lines(const std::string& path) {
     bool ended = false;
     while (!ended && next_line(in, line)) {
         ++number;
-        const Decoded d = in_boundary ? decode(path, number, line, boundary_words, true)
-                                      : decode(path, number, line, main_words, false);
+        const Decoded d = in_boundary                         ? decode(path, number, line, boundary_words, true)
+                          : take == LineCards::boundary_only ? decode(path, number, line, boundary_start, false, true)
+                                                             : decode(path, number, line, main_words, false);
         const int n = int(d.values.size());
         int group = -1;
         if (d.blank) {

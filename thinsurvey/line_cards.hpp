@@ -35,9 +35,13 @@ struct LineSet {
     model::TMBND boundary;
 };
 
+// What read_lines takes from the file: break lines and the boundary, any other card refused;
+// or the boundary alone, every card outside it passed over (a whole command file may hold it).
+enum class LineCards { lines_and_boundary, boundary_only };
+
 // Reads FILE; an InputError names the line of a card terrain would refuse or that is not a
 // break line or boundary card.
-LineSet read_lines(const std::string& path);
+LineSet read_lines(const std::string& path, LineCards take = LineCards::lines_and_boundary);
 
 // The boundary, made ready for point-in-polygon tests about the centre (cx, cy).
 class BoundaryTest {

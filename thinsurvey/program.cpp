@@ -197,11 +197,7 @@ void check_output(const std::string& path, const std::vector<std::string>& input
     if (::access(directory.c_str(), W_OK | X_OK) != 0) {
         throw file_error(path, "cannot be written: the directory " + directory.string() + " is not writable");
     }
-    for (const std::string& input : inputs) {
-        if (!input.empty() && std::filesystem::equivalent(p, input, ec)) {
-            throw file_error(path, "would replace " + input + ", which the run reads");
-        }
-    }
+    toolkit::refuse_overwrite({p}, {inputs.begin(), inputs.end()});
 }
 
 void one_model(const Options& o, const Source& source, const LineSet& lines, std::ostream& out,
@@ -385,6 +381,7 @@ void tiled(const Options& o, const Source& source, const LineSet& lines, std::os
         std::vector<std::string> cards = break_line_cards(clip_lines(lines.lines, t.window));
         const std::vector<std::string> boundary = boundary_cards(lines);
         cards.insert(cards.end(), boundary.begin(), boundary.end());
+        toolkit::refuse_overwrite({t.file, t.report}, {o.input, o.lines});
         batch.add(t.file, command_file_text(command_file(
                               r,
                               {std::string(version_text) + " from " + std::filesystem::path(source.path).filename().string(),
@@ -407,6 +404,7 @@ void tiled(const Options& o, const Source& source, const LineSet& lines, std::os
     }
     if (made == 0) throw file_error(source.path, "no tile holds enough data for a model");
     const std::string manifest_path = (output.parent_path() / (output.stem().string() + ".tiles")).string();
+    toolkit::refuse_overwrite({manifest_path}, {o.input, o.lines});
     batch.add(manifest_path, manifest.str());
     batch.commit();
 
@@ -438,16 +436,7 @@ void run_thinsurvey(const std::vector<std::string>& args) {
     std::ostream& out = std::cout;
     const Options o = parse_options(args);
     try {
-        if (!o.report.empty()) {
-            const auto where = [](const std::string& path) {
-                std::error_code ec;
-                const std::filesystem::path p = std::filesystem::weakly_canonical(path, ec);
-                return ec ? std::filesystem::path(path).lexically_normal() : p;
-            };
-            if (where(o.report) == where(o.output)) {
-                throw UsageError("--report and -o name the same file: " + o.report);
-            }
-        }
+        toolkit::refuse_overwrite({o.output, o.report}, {});
         // A missing or unwritable directory is found now rather than after the work.
         check_output(o.output, {o.input, o.lines});
         if (!o.report.empty()) check_output(o.report, {o.input, o.lines});

@@ -200,6 +200,8 @@ JobResult run_job(const std::vector<SurveyPoint>& points, const std::vector<Brea
         fit = std::move(*best);
         result.stop = StopReason::limit;
     }
+    // terrain builds no model without a centre that points surround.
+    if (fit.centre < 0) throw NoSurface("every data point lies on the outer edge: terrain needs one inside it");
     const Triangulation& tri = fit.tri;
     const int m = fit.m;
     const int centre = fit.centre;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -23,6 +24,13 @@ struct Crossing {
     ContourPoint at;
 };
 
+// A number as a message shows it: "0.25", "1e-14".
+std::string shown(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 }  // namespace
 
 std::vector<double> contour_levels(const TinModel& m, double interval, int most) {
@@ -32,12 +40,23 @@ std::vector<double> contour_levels(const TinModel& m, double interval, int most)
     const Extent e = extent(m);
     const double low = m.header.Z0 + e.zmin, high = m.header.Z0 + e.zmax;
     const double first = std::ceil(low / interval), last = std::floor(high / interval);
-    if (last - first + 1 > most) {
-        throw ModelError("an interval of " + std::to_string(interval) + " gives more than " +
-                         std::to_string(most) + " contour levels");
+    // Levels are counted by whole multiples of the interval; past 2^53 consecutive multiples
+    // are no longer distinct numbers, and the levels could not be told apart.
+    constexpr double exact_limit = 9007199254740992.0;
+    if (!std::isfinite(first) || !std::isfinite(last) || std::fabs(first) > exact_limit ||
+        std::fabs(last) > exact_limit) {
+        throw ModelError("a contour interval of " + shown(interval) + " is too fine for elevations of " +
+                         shown(low) + " to " + shown(high));
+    }
+    const double count = last - first + 1;
+    if (count > most) {
+        throw ModelError("a contour interval of " + shown(interval) + " gives more than " + std::to_string(most) +
+                         " contour levels");
     }
     std::vector<double> levels;
-    for (double k = first; k <= last; k += 1) levels.push_back(k * interval);
+    for (long long i = 0; i < static_cast<long long>(count); ++i) {
+        levels.push_back((first + static_cast<double>(i)) * interval);
+    }
     return levels;
 }
 

@@ -28,28 +28,6 @@ bool ends_with_hed(const std::string& s) {
     return tail == ".HED";
 }
 
-// The working directory for the time of the read, then back.
-class InDirectory {
-public:
-    explicit InDirectory(const std::filesystem::path& dir) {
-        if (dir.empty()) return;
-        previous_ = std::filesystem::current_path();
-        std::error_code ec;
-        std::filesystem::current_path(dir, ec);
-        if (ec) throw ModelError(dir.string() + ": cannot enter the directory: " + ec.message());
-    }
-    ~InDirectory() {
-        if (previous_.empty()) return;
-        std::error_code ec;
-        std::filesystem::current_path(previous_, ec);
-    }
-    InDirectory(const InDirectory&) = delete;
-    InDirectory& operator=(const InDirectory&) = delete;
-
-private:
-    std::filesystem::path previous_;
-};
-
 void close_model() {
     suite::FLCLOS(POINT_UNIT, "", false);
     suite::FLCLOS(TRIANGLE_UNIT, "", false);
@@ -117,8 +95,7 @@ void read_open_files(ModelFiles& m) {
 // is closed after.
 ModelFiles in_model_directory(const std::string& model,
                               const std::function<void(const std::string& name, ModelFiles&)>& read) {
-    std::string typed = model;
-    if (ends_with_hed(typed)) typed.resize(typed.size() - 4);
+    const std::string typed = model_path(model);
     const std::filesystem::path path(typed);
     ModelFiles m;
     m.name = path.filename().string();
@@ -142,6 +119,14 @@ ModelFiles in_model_directory(const std::string& model,
     // the reading is an error of the disk, told in the file layer's words.
     try {
         read(m.name, m);
+        // The files read, named from the tool's working directory, so that a tool can keep its
+        // outputs off them.
+        const std::string header = suite::FLTHER(suite::MKPATH(m.name, "HED")).full_name;
+        for (const std::string& file : {header, suite::LOGTRN(suite::trim(m.names.PNTNAM)),
+                                        suite::LOGTRN(suite::trim(m.names.TRINAM))}) {
+            const std::filesystem::path f(file);
+            if (!file.empty()) m.files.push_back((f.is_absolute() ? f : path.parent_path() / f).string());
+        }
         close_model();
         return m;
     } catch (const suite::ProgramStop& stop) {
@@ -184,6 +169,24 @@ void require_usable(const ModelFiles& f) {
 
 }  // namespace
 
+InDirectory::InDirectory(const std::filesystem::path& dir) {
+    if (dir.empty()) return;
+    previous_ = std::filesystem::current_path();
+    std::error_code ec;
+    std::filesystem::current_path(dir, ec);
+    if (ec) throw ModelError(dir.string() + ": cannot enter the directory: " + ec.message());
+}
+
+InDirectory::~InDirectory() {
+    if (previous_.empty()) return;
+    std::error_code ec;
+    std::filesystem::current_path(previous_, ec);
+}
+
+std::string model_path(const std::string& model) {
+    return ends_with_hed(model) ? model.substr(0, model.size() - 4) : model;
+}
+
 std::string model_name(const std::string& model) {
     std::string base = std::filesystem::path(model).filename().string();
     if (ends_with_hed(base)) base.resize(base.size() - 4);
@@ -214,8 +217,8 @@ ModelFiles read_model_files(const std::string& model) {
 
 model::MeshModel mesh_model(const ModelFiles& files) {
     model::MeshModel m{files.header.NPNT, files.header.NTRI, files.header.BSTART, files.points, files.triangles};
-    m.points.resize(static_cast<std::size_t>(files.point_records()));
-    m.triangles.resize(static_cast<std::size_t>(files.triangle_records()));
+    m.point_records = files.point_records();
+    m.triangle_records = files.triangle_records();
     return m;
 }
 
@@ -231,6 +234,7 @@ TinModel read_model(const std::string& model) {
     m.header = files.header;
     m.points = std::move(files.points);
     m.triangles = std::move(files.triangles);
+    m.files = std::move(files.files);
     return m;
 }
 

@@ -4,6 +4,7 @@
 // names points the model has, every coordinate is a number.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ struct TinModel {
     model::TMHEAD header;                          // centre, counts, ZMIN, ZMAX
     std::vector<model::PointRecord> points;        // points[n - 1] is point n
     std::vector<model::TriangleRecord> triangles;  // triangles[n - 1] is triangle n
+    std::vector<std::string> files;                // header, point and triangle files, from the working directory
 
     // Absolute coordinates of point n (from 1): the centre plus the model coordinates.
     double x(int n) const { return header.X0 + static_cast<double>(points[n - 1].X); }
@@ -40,6 +42,7 @@ struct ModelFiles {
     std::uintmax_t point_bytes = 0, triangle_bytes = 0;  // sizes of the point and triangle files
     std::vector<model::PointRecord> points;        // points[n - 1] is point n
     std::vector<model::TriangleRecord> triangles;  // triangles[n - 1] is triangle n
+    std::vector<std::string> files;                // header, point and triangle files, from the working directory
 
     // Whole records the point and triangle files hold.
     int point_records() const;
@@ -63,5 +66,21 @@ TinModel read_model(const std::string& model);
 
 // The model's name from what the user typed: "dir/SITE.HED" gives "SITE".
 std::string model_name(const std::string& model);
+// The model as the model routines open it, with its directory: "dir/SITE.HED" gives "dir/SITE".
+std::string model_path(const std::string& model);
+
+// The working directory for the time of a model's reading (the header names the point and
+// triangle files as terrain saw them, from the model's directory), then back. An empty
+// directory changes nothing.
+class InDirectory {
+public:
+    explicit InDirectory(const std::filesystem::path& dir);
+    ~InDirectory();
+    InDirectory(const InDirectory&) = delete;
+    InDirectory& operator=(const InDirectory&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
 
 }  // namespace tin

@@ -90,10 +90,7 @@ void run(const std::vector<std::string>& arguments) {
 
     std::string contents;
     if (format == "cmd") {
-        std::error_code ec;
-        if (std::filesystem::equivalent(output, input, ec)) {
-            throw toolkit::ToolError(output.string() + ": would replace the LandXML document it is made from");
-        }
+        toolkit::refuse_overwrite({output}, {input});
         const Surface s = read_landxml(input, line.value("surface"));
         for (const std::string& w : s.warnings) toolkit::warning(INFO.name, input + ": " + w);
         contents = command_file(s, std::filesystem::path(input).filename().string());
@@ -104,6 +101,7 @@ void run(const std::vector<std::string>& arguments) {
         } catch (const tin::ModelError& e) {
             throw toolkit::ToolError(e.what());
         }
+        toolkit::refuse_overwrite({output}, {m.files.begin(), m.files.end()});
         try {
             if (format == "landxml") {
                 std::string date, time;

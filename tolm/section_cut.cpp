@@ -426,21 +426,10 @@ Around AROUND(int v, P3 l, P3 r, int start, float& best) {
     return result;
 }
 
-bool LOCTRI(P3 q) {
-    // Where the triangles near q settle it, the walk is not needed to find its end.
-    int holder = 0;
-    switch (locate(q, holder)) {
-        case Location::none:
-            return false;
-        case Location::one: {
-            const model::TriangleBuffer TB = load(holder);
-            current_triangle() = TB;
-            PUTXPT(on_plane(corners(TB), q));
-            return true;
-        }
-        case Location::unsure:
-            break;
-    }
+namespace {
+
+// The walk along the straight line from the model centre to q; false when it does not reach q.
+bool walk_from_centre(P3 q) {
     const P3 centre{0, 0, 0};
     float best = distance(q, centre);
     const Around a = AROUND(1, centre, q, 0, best);
@@ -470,6 +459,29 @@ bool LOCTRI(P3 q) {
     return false;
 }
 
+}  // namespace
+
+bool LOCTRI(P3 q) {
+    // Where the triangles near q settle it, the walk is not needed to find its end.
+    int holder = 0;
+    switch (locate(q, holder)) {
+        case Location::none:
+            return false;
+        case Location::one: {
+            const model::TriangleBuffer TB = load(holder);
+            current_triangle() = TB;
+            PUTXPT(on_plane(corners(TB), q));
+            return true;
+        }
+        case Location::unsure:
+            break;
+    }
+    // The walk can miss a point that lies in the model: its straight line may leave a model
+    // whose outer edge turns inwards, or pass a vertex on the wrong side by less than the
+    // crossing tolerance. Only a point no triangle holds is outside.
+    return walk_from_centre(q) || search_all(q);
+}
+
 bool LOCBND(P3 l, P3 r) {
     const BoundaryCrossing crossing = BNDCRS(l, r);
     if (!crossing.hit) return false;
@@ -492,9 +504,6 @@ bool CBGTRI() {
     const P3 left{line.lx, line.ly, 0};
     const P3 right{line.rx, line.ry, 0};
     if (LOCTRI(left)) return false;
-    // The walk from the centre can miss a point that lies in the model (along mesh edges and
-    // through vertices); only a point no triangle holds is outside.
-    if (search_all(left)) return false;
     if (LOCBND(left, right)) {
         suite::ERROR(48, "CBGTRI", " ", line.station, 0);
         return false;
@@ -603,10 +612,9 @@ struct Hug {
 };
 
 Hug along_outer_edge(P3 l, P3 r, const model::TriangleBuffer& TB) {
-    constexpr float same = 0.05f;  // LEQ3's tolerance
     const P3 last = last_point();
     Hug hug;
-    if (std::fabs(last.x - r.x) <= same && std::fabs(last.y - r.y) <= same) {
+    if (same_place(last, r)) {
         // The end, at the elevation the walk has there: r itself may lie a hair outside.
         hug.kind = Hug::end;
         hug.p = P3{r.x, r.y, last.z};
@@ -621,10 +629,10 @@ Hug along_outer_edge(P3 l, P3 r, const model::TriangleBuffer& TB) {
         if (T(model::SPNTS(V, W, T).J1) != 0) return;
         const P3 w = GETCRD(W);
         // A point at the last one's place is stood on already: its own outer edges go on.
-        if (std::fabs(w.x - last.x) <= same && std::fabs(w.y - last.y) <= same) return;
+        if (same_place(w, last)) return;
         const double t = along(l, r, w);
         const double off = std::fabs(dx * (double(w.y) - l.y) - dy * (double(w.x) - l.x)) / length;
-        if (t > here && t < nearest && off <= same) {
+        if (t > here && t < nearest && off <= same_point) {
             nearest = t;
             hug.kind = Hug::along;
             hug.p = w;
@@ -640,7 +648,7 @@ Hug along_outer_edge(P3 l, P3 r, const model::TriangleBuffer& TB) {
     for (int slot = 2; slot <= 4; ++slot) {
         const int V = TB(slot);
         const P3 v = GETCRD(V);
-        if (std::fabs(v.x - last.x) > same || std::fabs(v.y - last.y) > same) continue;
+        if (!same_place(v, last)) continue;
         model::PointRecord record;
         model::GETPNT(V, record);
         if (record.PNEXT == 0 || record.PTRI == 0) continue;
@@ -749,8 +757,7 @@ void CUTHRU(P3 l, P3 r) {
         // rounding in the wrong order: such a point is kept at the last one's place, so that the
         // section never runs back. So is one at the left end's place, which would otherwise take
         // the sign of the right side when it lies a hair beyond that end.
-        const bool at_left_end = section_points().count == 1 && std::fabs(p.x - last.x) <= 0.05f &&
-                                 std::fabs(p.y - last.y) <= 0.05f;
+        const bool at_left_end = section_points().count == 1 && same_place(p, last);
         if (!end && (at_left_end || along(l, r, p) < along(l, r, last))) {
             p.x = last.x;
             p.y = last.y;

@@ -25,8 +25,9 @@ bool SECCUT();
 // Returns true when the section is to be skipped.
 bool CBGTRI();
 
-// Point location by a walk from the model centre towards q. On success the current triangle
-// holds q and q, with its elevation, is the first point.
+// Point location by a walk from the model centre towards q, or, where the walk misses q, among
+// the triangles near it. On success the current triangle holds q and q, with its elevation,
+// is the first point.
 bool LOCTRI(P3 q);
 
 // Entry of the line l-r into the model through the outer edge.

@@ -12,7 +12,6 @@ namespace tolm {
 namespace {
 
 constexpr float cross_tolerance = 0.001f;   // parallel lines and segment-end slack
-constexpr float same_point = 0.05f;         // points closer than this in x, y and z coincide
 constexpr float flat_normal = 0.0001f;      // a plan area below this is a degenerate triangle
 
 struct Along {
@@ -95,8 +94,7 @@ float PLANEL(P3 p1, P3 p2, P3 p3, P3 q) {
 }
 
 bool LEQ3(P3 p, P3 q) {
-    return std::fabs(p.x - q.x) <= same_point && std::fabs(p.y - q.y) <= same_point &&
-           std::fabs(p.z - q.z) <= same_point;
+    return same_place(p, q) && std::fabs(p.z - q.z) <= same_point;
 }
 
 bool LWSID(P2 a, P2 b, P2 p) {

@@ -1,5 +1,7 @@
 #pragma once
 // Plane geometry of section lines and model triangles, in model-relative single precision.
+#include <cmath>
+
 #include "model/plan_distance.hpp"
 #include "model/triangle_buffer.hpp"
 
@@ -46,8 +48,16 @@ bool LINTST(P3 q, P3 a, P3 b, P3 c);
 // degenerate in plan.
 float PLANEL(P3 p1, P3 p2, P3 p3, P3 q);
 
+// Points closer than this in x, y and z coincide.
+inline constexpr float same_point = 0.05f;
+
 // The two points coincide within 0.05 in x, y and z.
 bool LEQ3(P3 p, P3 q);
+
+// The two points coincide in plan, within LEQ3's tolerance in x and y.
+inline bool same_place(P3 p, P3 q) {
+    return std::fabs(p.x - q.x) <= same_point && std::fabs(p.y - q.y) <= same_point;
+}
 
 // p lies within the extent of a and b along the axis on which they differ more.
 bool LWSID(P2 a, P2 b, P2 p);

@@ -145,8 +145,7 @@ P3 edge_crossing(P3 l, P3 r, P3 x, P3 y) {
 }
 
 P3 checked_crossing(P3 found, P3 exact) {
-    constexpr float same = 0.05f;
-    return std::fabs(found.x - exact.x) <= same && std::fabs(found.y - exact.y) <= same ? found : exact;
+    return same_place(found, exact) ? found : exact;
 }
 
 }  // namespace tolm

@@ -161,7 +161,7 @@ line "control.pts topo*.pts" "the survey: $points points"
 [ -f road.fmt.txt ] && line "road.fmt" "drawing standards: $(count ' = ' road.fmt.txt) fields"
 [ -f road.pdf ] && line "road.pdf" "the sheets as PDF: $(ls road*.svg | wc -l) pages (and road*.svg)"
 [ -f SITE.png ] && line "SITE.png SITE.xml" "SITE as a picture with 10 m contours, and as LandXML"
-[ -f jacksboro.cmd ] && line "jacksboro.cmd" "the grid thinned: $(count -E '^(POINTS|\*) ' jacksboro.cmd) points; model JACKSBORO"
+[ -f jacksboro.cmd ] && line "jacksboro.cmd" "the grid thinned: $(count -E '^(CENTER|POINTS|\*) ' jacksboro.cmd) points (the CENTER card and the POINTS cards); model JACKSBORO"
 [ -f jacksboro.svg ] && line "jacksboro.svg" "where the thinned model is off the grid, and by how much"
 by() { awk -v what="$1" '$1 == "by" && $2 == what { print "cut " $3 ", fill " $4 }' surfaces.txt; }
 [ -f quantities.txt ] && line "quantities.txt .csv .svg" "earthwork by the database's sections: $(( $(wc -l < quantities.csv) - 1 )) stations, $(sed -n 's/^   volume *\([0-9.]*\) *\([0-9.]*\)$/cut \1, fill \2/p' quantities.txt)"

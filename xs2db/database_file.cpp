@@ -63,7 +63,11 @@ Database build_database(const std::vector<SectionFile>& files, const Template* w
             put_ground(g, s.record);
         }
     }
-    if (stations.empty()) db.errors.push_back("no sections in the input");
+    if (stations.empty()) {
+        std::string names;
+        for (const SectionFile& file : files) names += (names.empty() ? "" : ", ") + file.name;
+        db.errors.push_back(names + (files.size() == 1 ? ": holds no section" : ": none of them holds a section"));
+    }
     if (stations.size() > static_cast<std::size_t>(plotdata::MAX_SECTIONS)) {
         db.errors.push_back(std::to_string(stations.size()) + " sections, more than a database holds (" +
                             std::to_string(plotdata::MAX_SECTIONS) + "); the first too many is at station " +

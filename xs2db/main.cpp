@@ -1,4 +1,5 @@
 // xs2db: the cross-section database murvo plots, made from the section files of tolm and sorvin.
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "toolkit/command_line.hpp"
 #include "toolkit/input_files.hpp"
 #include "toolkit/messages.hpp"
+#include "toolkit/output_files.hpp"
 #include "xs2db/database_file.hpp"
 #include "xs2db/template_file.hpp"
 
@@ -74,11 +76,13 @@ void run(const std::vector<std::string>& arguments) {
     if (inputs.empty()) throw toolkit::UsageError("no cross-section files given");
     if (output.empty()) throw toolkit::UsageError("no database given (-o DATABASE)");
     for (std::size_t i = 0; i < inputs.size(); ++i) {
-        if (inputs[i] == output) throw toolkit::UsageError("the database " + output + " is also an input");
         for (std::size_t j = 0; j < i; ++j) {
-            if (inputs[j] == inputs[i]) throw toolkit::UsageError(inputs[i] + " is given twice");
+            if (toolkit::same_file(inputs[j], inputs[i])) throw toolkit::UsageError(inputs[i] + " is given twice");
         }
     }
+    std::vector<std::filesystem::path> read(inputs.begin(), inputs.end());
+    read.push_back(template_path);
+    toolkit::refuse_overwrite({output}, read);
     convert(inputs, template_path, output);
 }
 

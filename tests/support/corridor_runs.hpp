@@ -6,20 +6,16 @@
 #include <utility>
 #include <vector>
 
+#include "support/test_support.hpp"
+
 namespace corridor_runs {
 
-struct ToolRun {
-    int status = -1;
-    std::string out, err;
-};
+using ToolRun = testing_support::ToolResult;
 
 // Runs build/bin/corridor in `dir` with the arguments.
 ToolRun run_corridor(const std::filesystem::path& dir, const std::vector<std::string>& args);
 
-struct Section {
-    double station = 0;
-    std::vector<std::pair<double, double>> points;  // offset, elevation
-};
+using Section = testing_support::CrossSection;
 
 // The sections of a cross-section file.
 std::vector<Section> read_sections(const std::filesystem::path& path);

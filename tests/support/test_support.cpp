@@ -95,26 +95,69 @@ std::string bin_dir() { return EARTHWORK_BIN_DIR; }
 std::string data_dir() { return EARTHWORK_DATA_DIR; }
 fs::path fixture(const std::string& name) { return fs::path(EARTHWORK_FIXTURES) / name; }
 
+namespace {
+
+// A program run as a child in `dir`: standard input from `in`, standard output to `out` or,
+// when that is empty, through a pipe into `piped` (which a file-size limit leaves alone),
+// standard error to `err` or, when that is empty, where the tests' own goes.
+struct Child {
+    std::string path;
+    std::vector<std::string> arguments;
+    fs::path dir;
+    fs::path in = "/dev/null";
+    fs::path out;
+    fs::path err;
+    unsigned long max_file_bytes = 0;  // 0: no limit
+};
+
+// Runs the child to its end; returns its exit status, or 128 + the signal that ended it.
+int run_child(const Child& c, std::string* piped = nullptr) {
+    int pipe_ends[2] = {-1, -1};
+    if (c.out.empty() && pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        if (chdir(c.dir.c_str()) != 0 || !std::freopen(c.in.c_str(), "rb", stdin)) _exit(127);
+        if (c.out.empty()) {
+            close(pipe_ends[0]);
+            if (dup2(pipe_ends[1], 1) < 0) _exit(127);
+        } else if (!std::freopen(c.out.c_str(), "wb", stdout)) {
+            _exit(127);
+        }
+        if (!c.err.empty() && !std::freopen(c.err.c_str(), "wb", stderr)) _exit(127);
+        if (c.max_file_bytes != 0) {
+            std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+            const rlimit limit{c.max_file_bytes, c.max_file_bytes};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+        }
+        unsetenv("EARTHWORK_DATA");
+        std::vector<char*> argv{const_cast<char*>(c.path.c_str())};
+        for (const std::string& a : c.arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(c.path.c_str(), argv.data());
+        _exit(127);
+    }
+    if (c.out.empty()) {
+        close(pipe_ends[1]);
+        char buffer[4096];
+        for (ssize_t n; (n = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) {
+            if (piped) piped->append(buffer, std::size_t(n));
+        }
+        close(pipe_ends[0]);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
 RunResult run_program(const std::string& program, const fs::path& dir, const std::string& input) {
     const fs::path input_file = dir / ".test-input";
     const fs::path output_file = dir / ".test-output";
     write_file(input_file, input);
     RunResult result;
-    const pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(127);
-        FILE* in = std::freopen(input_file.c_str(), "rb", stdin);
-        FILE* out = std::freopen(output_file.c_str(), "wb", stdout);
-        if (!in || !out) _exit(127);
-        unsetenv("EARTHWORK_DATA");
-        const std::string path = bin_dir() + "/" + program;
-        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.status = run_child(Child{bin_dir() + "/" + program, {}, dir, input_file, output_file, {}});
     result.output = read_file(output_file);
     fs::remove(input_file);
     fs::remove(output_file);
@@ -124,27 +167,10 @@ RunResult run_program(const std::string& program, const fs::path& dir, const std
 ToolResult run_tool(const std::string& tool, const fs::path& dir, const std::vector<std::string>& arguments) {
     const fs::path out_file = dir / ".test-stdout";
     const fs::path err_file = dir / ".test-stderr";
+    std::string path = tool;
+    if (tool.find('/') == std::string::npos && fs::exists(bin_dir() + "/" + tool)) path = bin_dir() + "/" + tool;
     ToolResult result;
-    const pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(127);
-        FILE* in = std::freopen("/dev/null", "rb", stdin);
-        FILE* out = std::freopen(out_file.c_str(), "wb", stdout);
-        FILE* err = std::freopen(err_file.c_str(), "wb", stderr);
-        if (!in || !out || !err) _exit(127);
-        unsetenv("EARTHWORK_DATA");
-        std::string path = tool;
-        if (tool.find('/') == std::string::npos && fs::exists(bin_dir() + "/" + tool)) path = bin_dir() + "/" + tool;
-        std::vector<char*> argv{const_cast<char*>(path.c_str())};
-        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(path.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.status = run_child(Child{path, arguments, dir, "/dev/null", out_file, err_file});
     result.out = read_file(out_file);
     result.err = read_file(err_file);
     fs::remove(out_file);
@@ -156,29 +182,9 @@ RunResult run_program_limited(const std::string& program, const fs::path& dir, c
                               unsigned long max_file_bytes) {
     const fs::path input_file = dir / ".test-input";
     write_file(input_file, input);
-    int out[2];
-    if (pipe(out) != 0) throw std::runtime_error("pipe failed");
-    const pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        close(out[0]);
-        if (chdir(dir.c_str()) != 0 || !std::freopen(input_file.c_str(), "rb", stdin) || dup2(out[1], 1) < 0) _exit(127);
-        std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
-        const rlimit limit{max_file_bytes, max_file_bytes};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
-        unsetenv("EARTHWORK_DATA");
-        const std::string path = bin_dir() + "/" + program;
-        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
     RunResult result;
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, std::size_t(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.status = run_child(Child{bin_dir() + "/" + program, {}, dir, input_file, {}, {}, max_file_bytes},
+                              &result.output);
     fs::remove(input_file);
     return result;
 }
