@@ -7,7 +7,7 @@
 #include <optional>
 #include <sstream>
 
-#include "thinsurvey/line_cards.hpp"
+#include "terraincards/line_cards.hpp"
 #include "toolkit/command_line.hpp"
 #include "toolkit/input_files.hpp"
 
@@ -79,7 +79,7 @@ namespace {
 // The boundary as terrain reads it from a command file: DEFINE_BOUNDARY and its legs, every
 // other card passed over; none when the file holds no DEFINE_BOUNDARY.
 std::optional<Polygon> boundary_cards(const std::string& path) {
-    const thinsurvey::LineSet cards = thinsurvey::read_lines(path, thinsurvey::LineCards::boundary_only);
+    const terraincards::LineSet cards = terraincards::read_lines(path, terraincards::LineCards::boundary_only);
     if (!cards.has_boundary) return std::nullopt;
     Polygon p;
     for (int i = 2; i <= cards.boundary.NB; ++i) {

@@ -19,6 +19,7 @@ using testing_support::read_file;
 using testing_support::split_lines;
 using testing_support::TempDir;
 using testing_support::write_file;
+using testing_support::run_tool;
 
 const char* const alignment = "REFERENCE 0 1000 2000\nINTERVAL 25\nEXTENT 5 5\nFINISH\nNE 100 0\nEND\n";
 
@@ -237,16 +238,16 @@ TEST_F(Tool, ProfileChartsOpenInTheirReaders) {
         ASSERT_EQ(r.status, 0) << chart << r.err;
         EXPECT_TRUE(fs::exists(dir / "p.csv"));
     }
-    EXPECT_EQ(tool_runner::run("rsvg-convert", {"p.svg", "-o", "from-svg.png"}, dir.path()).status, 0);
+    EXPECT_EQ(run_tool("rsvg-convert", dir.path(), {"p.svg", "-o", "from-svg.png"}).status, 0);
     EXPECT_GT(fs::file_size(dir / "from-svg.png"), 1000u);
 
-    const auto info = tool_runner::run("pdfinfo", {"p.pdf"}, dir.path());
+    const auto info = run_tool("pdfinfo", dir.path(), {"p.pdf"});
     ASSERT_EQ(info.status, 0) << info.err;
     EXPECT_TRUE(std::regex_search(info.out, std::regex("Pages:\\s+1\n"))) << info.out;
     EXPECT_TRUE(std::regex_search(info.out, std::regex("Page size:\\s+960 x 480 pts"))) << info.out;
     EXPECT_NE(info.out.find("Title:           " + title + "\n"), std::string::npos) << info.out;
     // The texts as a reader of the page finds them: title, axes, legend, station ticks 0 to 100.
-    const auto text = tool_runner::run("pdftotext", {"p.pdf", "-"}, dir.path());
+    const auto text = run_tool("pdftotext", dir.path(), {"p.pdf", "-"});
     ASSERT_EQ(text.status, 0) << text.err;
     for (const char* word : {"Station", "Elevation", "existing ground", "grade line", "VIP", "100", "12"}) {
         EXPECT_NE(text.out.find(word), std::string::npos) << word << "\n" << text.out;

@@ -182,9 +182,8 @@ TEST(MeshCheck, ModelOnDiskRoundTripsAndCountsAreChecked) {
 
 // Found by the fuzz target tin_model: an outer edge far longer than it is wide makes the
 // outer-simple rule's grid more columns than an int holds (a float-to-int conversion out of
-// range, which UBSan reports at mesh_check.cpp:401). Disabled while the check's grid is being
-// reworked for speed on another branch; enable it with that work.
-TEST(MeshCheck, DISABLED_OuterEdgeFarLongerThanItIsWide) {
+// range under UBSan). The outer chain's edges are now paired by a sweep, with no grid.
+TEST(MeshCheck, OuterEdgeFarLongerThanItIsWide) {
     const model_check::Mesh m = model_check::make_mesh(
         {{0, 0, 0}, {1e30f, 0, 1}, {0, 10, 2}, {-10, 0, 3}, {0, -10, 4}},
         {{1, 2, 3}, {1, 3, 4}, {1, 4, 5}, {1, 5, 2}});

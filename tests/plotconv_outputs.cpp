@@ -15,7 +15,7 @@
 
 using metafile_builder::Builder;
 using tool_runner::files_in;
-using tool_runner::run;
+using testing_support::run_tool;
 
 namespace {
 
@@ -84,11 +84,11 @@ std::vector<Glyph> svg_glyphs(const std::string& svg) {
 }
 
 TEST_F(Plotconv, SvgOneFileASheetWithLinesAndTextsInPlace) {
-    const auto r = run("plotconv", {"PLOT.MF", "--to", "svg"}, dir.path());
+    const auto r = run_tool("plotconv", dir.path(), {"PLOT.MF", "--to", "svg"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(files_in(dir.path()), (std::set<std::string>{"PLOT.MF", "PLOT-1.svg", "PLOT-2.svg"}));
     for (const char* svg : {"PLOT-1.svg", "PLOT-2.svg"}) {
-        const auto check = run("rsvg-convert", {svg, "-o", std::string(svg) + ".png"}, dir.path());
+        const auto check = run_tool("rsvg-convert", dir.path(), {svg, "-o", std::string(svg) + ".png"});
         EXPECT_EQ(check.status, 0) << svg << ": " << check.err;
     }
     const std::string svg = testing_support::read_file(dir / "PLOT-1.svg");
@@ -118,9 +118,9 @@ TEST_F(Plotconv, SvgOneFileASheetWithLinesAndTextsInPlace) {
 }
 
 TEST_F(Plotconv, PdfOnePageASheetOfTheExtentsSize) {
-    const auto r = run("plotconv", {"PLOT.MF", "--to", "pdf"}, dir.path());
+    const auto r = run_tool("plotconv", dir.path(), {"PLOT.MF", "--to", "pdf"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const auto info = run("pdfinfo", {"PLOT.pdf"}, dir.path());
+    const auto info = run_tool("pdfinfo", dir.path(), {"PLOT.pdf"});
     ASSERT_EQ(info.status, 0) << info.err;
     EXPECT_TRUE(std::regex_search(info.out, std::regex("Pages:\\s+2\n"))) << info.out;
     EXPECT_TRUE(std::regex_search(info.out, std::regex("Title:\\s+PLOT.MF\n"))) << info.out;
@@ -128,13 +128,13 @@ TEST_F(Plotconv, PdfOnePageASheetOfTheExtentsSize) {
     ASSERT_TRUE(std::regex_search(info.out, m, std::regex(R"(Page size:\s+([0-9.]+) x ([0-9.]+) pts)")));
     EXPECT_NEAR(std::stod(m[1].str()), points(WIDTH), 0.01);
     EXPECT_NEAR(std::stod(m[2].str()), points(HEIGHT), 0.01);
-    const auto last = run("pdfinfo", {"-f", "2", "-l", "2", "PLOT.pdf"}, dir.path());
+    const auto last = run_tool("pdfinfo", dir.path(), {"-f", "2", "-l", "2", "PLOT.pdf"});
     EXPECT_TRUE(std::regex_search(last.out, std::regex("Page +2 size: +" + m[1].str() + " x " + m[2].str())))
         << last.out;
 }
 
 TEST_F(Plotconv, PngAtTheChosenResolutionWithTheMessages) {
-    const auto r = run("plotconv", {"PLOT.MF", "--to", "png", "--dpi", "50", "-o", "pic"}, dir.path());
+    const auto r = run_tool("plotconv", dir.path(), {"PLOT.MF", "--to", "png", "--dpi", "50", "-o", "pic"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<uint8_t> png = testing_support::read_bytes(dir / "pic-1.png");
     ASSERT_GT(png.size(), 33u);
@@ -150,7 +150,7 @@ TEST_F(Plotconv, PngAtTheChosenResolutionWithTheMessages) {
 }
 
 TEST_F(Plotconv, DxfAuditedByEzdxfWithOneEntityPerDrawTextAndMarker) {
-    const auto r = run("plotconv", {"PLOT.MF", "--to", "dxf"}, dir.path());
+    const auto r = run_tool("plotconv", dir.path(), {"PLOT.MF", "--to", "dxf"});
     ASSERT_EQ(r.status, 0) << r.err;
     const char* script =
         "import sys, ezdxf\n"
@@ -167,7 +167,7 @@ TEST_F(Plotconv, DxfAuditedByEzdxfWithOneEntityPerDrawTextAndMarker) {
         "print('last %.4f %.4f %s' % (last.dxf.start.x, last.dxf.start.y, last.dxf.layer))\n"
         "t = msp.query('TEXT')[0]\n"
         "print('text %s %.4f %.4f %.4f' % (t.dxf.text, t.dxf.insert.x, t.dxf.insert.y, t.dxf.height))\n";
-    const auto py = run("/usr/bin/python3", {"-c", script, "PLOT.dxf"}, dir.path());
+    const auto py = run_tool("/usr/bin/python3", dir.path(), {"-c", script, "PLOT.dxf"});
     ASSERT_EQ(py.status, 0) << py.err;
     const auto lines = testing_support::split_lines(py.out);
     ASSERT_EQ(lines.size(), 8u) << py.out;
@@ -217,10 +217,10 @@ TEST_F(Plotconv, FaultsAreReportedAndLeaveNothingBehind) {
     const std::vector<uint8_t> one_bytes = one.bytes();
     EXPECT_EQ(testing_support::read_file(dir / "ONE.svg"), std::string(one_bytes.begin(), one_bytes.end()));
 
-    const auto help = run("plotconv", {"--help"}, dir.path());
+    const auto help = run_tool("plotconv", dir.path(), {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: plotconv PLOT.MF --to svg|pdf|png|dxf", 0), 0u) << help.out;
-    const auto version = run("plotconv", {"--version"}, dir.path());
+    const auto version = run_tool("plotconv", dir.path(), {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("plotconv (earthwork design suite) ", 0), 0u) << version.out;
 }
@@ -229,9 +229,9 @@ TEST_F(Plotconv, MurvosOwnPlotFileOfTheSampleJob) {
     // A sheet of the sample job drawn by murvo: the ink decides which way the extent's two
     // sides run, so the landscape sheet of 36 x 24 inches is not cut to 24 x 36.
     testing_support::write_bytes(dir / "road.plt", testing_support::read_bytes(testing_support::fixture("road.plt")));
-    const auto r = run("plotconv", {"road.plt", "--to", "pdf"}, dir.path());
+    const auto r = run_tool("plotconv", dir.path(), {"road.plt", "--to", "pdf"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const auto info = run("pdfinfo", {"road.pdf"}, dir.path());
+    const auto info = run_tool("pdfinfo", dir.path(), {"road.pdf"});
     std::smatch m;
     ASSERT_TRUE(std::regex_search(info.out, m, std::regex(R"(Page size:\s+([0-9.]+) x ([0-9.]+) pts)")));
     EXPECT_NEAR(std::stod(m[1].str()), 36 * 72, 0.5);

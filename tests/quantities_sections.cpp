@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "plotdata/database_layout.hpp"
+#include "support/murvo_database_writer.hpp"
 #include "support/test_support.hpp"
 #include "support/tool_runner.hpp"
 
@@ -19,6 +20,7 @@ using testing_support::read_file;
 using testing_support::split_lines;
 using testing_support::TempDir;
 using testing_support::write_file;
+using testing_support::run_tool;
 
 namespace {
 
@@ -81,7 +83,7 @@ struct Result {
 Result quantities(const TempDir& dir, std::vector<std::string> args) {
     args.insert(args.end(), {"--csv", "q.csv"});
     Result r;
-    r.tool = tool_runner::run("quantities", args, dir.path());
+    r.tool = run_tool("quantities", dir.path(), args);
     if (r.tool.status == 0) r.rows = csv_rows(read_file(dir / "q.csv"));
     return r;
 }
@@ -90,34 +92,25 @@ Result quantities(const TempDir& dir, std::vector<std::string> args) {
 // with a road bottom from -5 to 5 at 8 and side slopes of 1 to 1, 40 wide, to the ground.
 void write_trapezoid_database(const std::filesystem::path& path, const std::vector<std::pair<float, float>>& stations,
                               float reach = 50) {
-    std::vector<uint8_t> bytes;
-    auto put = [&](const std::vector<uint8_t>& record) { bytes.insert(bytes.end(), record.begin(), record.end()); };
-    plotdata::DatabaseHeader h;
+    murvo_fixtures::DatabaseHeader h;
     h.first_station = stations.front().first;
     h.last_station = stations.back().first;
-    h.last_record = static_cast<int16_t>(plotdata::FIRST_SECTION_RECORD - 1 + stations.size());
-    put(plotdata::encode_header(h));
-    put(std::vector<uint8_t>(plotdata::DATABASE_RECORD_LENGTH, 0));
+    std::vector<murvo_fixtures::DatabaseSection> sections;
     for (const auto& [station, level] : stations) {
-        plotdata::SectionRecord s;
+        murvo_fixtures::DatabaseSection s;
         s.station = station;
-        s.has_existing = s.has_finish = true;
-        s.existing_count = 2;
-        s.existing_offset[0] = -reach;
-        s.existing_offset[1] = reach;
-        s.existing_elevation[0] = s.existing_elevation[1] = level;
-        s.finish_count = 2;
-        s.finish_offset[0] = -5;
-        s.finish_offset[1] = 5;
-        s.finish_elevation[0] = s.finish_elevation[1] = 8;
+        s.existing_offset = {-reach, reach};
+        s.existing_elevation = {level, level};
+        s.finish_offset = {-5, 5};
+        s.finish_elevation = {8, 8};
         for (plotdata::SlopeTable* t : {&s.left_cut, &s.right_cut, &s.left_fill, &s.right_fill}) {
             t->rows = 1;
             t->width[0] = 40;
             t->ratio[0] = t == &s.left_cut || t == &s.right_cut ? 1 : -1;
         }
-        put(plotdata::encode_section(s));
+        sections.push_back(s);
     }
-    testing_support::write_bytes(path, bytes);
+    murvo_fixtures::write_database(path, h, sections);
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 
 #include "support/model_check.hpp"
 #include "support/test_support.hpp"
-#include "support/tool_runner.hpp"
 
 using testing_support::TempDir;
 using testing_support::write_file;
+using testing_support::run_tool;
 
 namespace {
 
@@ -94,13 +94,13 @@ TEST(QuantitiesSurfaces, PlanesOverlaidExactly) {
         {{"--surfaces", "WEDGE", "WEDGE"}, "0.0", "0.0", "10000.0"},
     };
     for (const Case& c : cases) {
-        const auto r = tool_runner::run("quantities", c.args, dir.path());
+        const auto r = run_tool("quantities", dir.path(), c.args);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.out.find(volumes_line(c.cut, c.fill)), std::string::npos) << c.args[2] << "\n" << r.out;
         EXPECT_NE(r.out.find(area_line(c.area)), std::string::npos) << c.args[2] << "\n" << r.out;
         EXPECT_EQ(r.err, "");
     }
-    const auto r = tool_runner::run("quantities", {"--surfaces", "SITE", "WEDGE"}, dir.path());
+    const auto r = run_tool("quantities", dir.path(), {"--surfaces", "SITE", "WEDGE"});
     EXPECT_NE(r.out.find(totals_line("plan area of cut and fill", {"5000.0", "5000.0"})), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(" SURFACES     SITE (existing ground) and WEDGE (design)\n"), std::string::npos);
 }
@@ -109,7 +109,7 @@ TEST(QuantitiesSurfaces, ModelsWithNothingInCommon) {
     TempDir dir;
     write_ground(dir.path());
     write_design(dir.path(), "AWAY", 5000, [](double, double) { return 11; });
-    const auto r = tool_runner::run("quantities", {"--surfaces", "SITE", "AWAY"}, dir.path());
+    const auto r = run_tool("quantities", dir.path(), {"--surfaces", "SITE", "AWAY"});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find(volumes_line("0.0", "0.0")), std::string::npos) << r.out;
     EXPECT_EQ(r.err, "quantities: warning: SITE and AWAY have no area in common\n");
@@ -136,7 +136,7 @@ TEST(QuantitiesSurfaces, BadBoundariesAreRefused) {
     };
     for (const Case& c : cases) {
         write_file(dir / "b.txt", c.text);
-        const auto r = tool_runner::run("quantities", {"--surfaces", "SITE", "SITE", "--boundary", "b.txt"}, dir.path());
+        const auto r = run_tool("quantities", dir.path(), {"--surfaces", "SITE", "SITE", "--boundary", "b.txt"});
         EXPECT_EQ(r.status, 1) << c.text;
         EXPECT_NE(r.err.find(std::string("quantities: ") + c.error), std::string::npos) << c.text << r.err;
         EXPECT_EQ(r.out, "");

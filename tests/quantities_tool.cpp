@@ -16,7 +16,7 @@ using testing_support::split_lines;
 using testing_support::TempDir;
 using testing_support::write_file;
 using tool_runner::files_in;
-using tool_runner::run;
+using testing_support::run_tool;
 
 namespace {
 
@@ -39,14 +39,14 @@ void write_sections(const TempDir& dir) {
 
 TEST(QuantitiesTool, HelpAndVersion) {
     TempDir dir;
-    const auto help = run("quantities", {"--help"}, dir.path());
+    const auto help = run_tool("quantities", dir.path(), {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: quantities [options] DATABASE\n", 0), 0u) << help.out;
     for (const char* option : {"--from", "--to", "--method", "--alignment", "--fill-factor", "--join", "--free-haul",
                                "--surfaces", "--boundary", "--csv", "--chart", "--output"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
-    const auto version = run("quantities", {"--version"}, dir.path());
+    const auto version = run_tool("quantities", dir.path(), {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "quantities (earthwork design suite) 1.0\n");
 }
@@ -76,7 +76,7 @@ TEST(QuantitiesTool, WrongUseIsStatusTwoAndWritesNothing) {
         {{"exist.xs", "--boundary", "b.txt"}, "--boundary needs --surfaces"},
     };
     for (const Case& c : cases) {
-        const auto r = run("quantities", c.args, dir.path());
+        const auto r = run_tool("quantities", dir.path(), c.args);
         EXPECT_EQ(r.status, 2) << c.message;
         EXPECT_EQ(r.err, std::string("quantities: ") + c.message + "\nTry 'quantities --help' for more information.\n");
         EXPECT_EQ(r.out, "");
@@ -109,7 +109,7 @@ TEST(QuantitiesTool, FaultsInTheInputsLeaveTheOutputsAsTheyWere) {
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--csv", "q.csv"});
         if (c.args.front() == "--surfaces") args.resize(3);
-        const auto r = run("quantities", args, dir.path());
+        const auto r = run_tool("quantities", dir.path(), args);
         if (!c.message) {
             EXPECT_EQ(r.status, 2) << r.err;
             continue;
@@ -127,7 +127,7 @@ TEST(QuantitiesTool, FaultsInTheInputsLeaveTheOutputsAsTheyWere) {
 // name; the warnings that explain an empty database come before the fault.
 TEST(QuantitiesTool, FaultsNameTheirFilesOneALine) {
     TempDir dir;
-    auto r = run("quantities", {"none1.xs", "none2.xs"}, dir.path());
+    auto r = run_tool("quantities", dir.path(), {"none1.xs", "none2.xs"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "quantities: none1.xs: cannot open the file\nquantities: none2.xs: cannot open the file\n"
                      "quantities: no quantities worked out\n");
@@ -136,7 +136,7 @@ TEST(QuantitiesTool, FaultsNameTheirFilesOneALine) {
     std::vector<uint8_t> bytes = plotdata::encode_header(h);
     bytes.resize(plotdata::DATABASE_RECORD_LENGTH, 0);
     testing_support::write_bytes(dir / "cut.xsd", bytes);
-    r = run("quantities", {"cut.xsd"}, dir.path());
+    r = run_tool("quantities", dir.path(), {"cut.xsd"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "quantities: warning: cut.xsd: the header names record 5 as the last, but the file holds 1 records\n"
                      "quantities: cut.xsd: the database holds no section\n");
@@ -145,8 +145,8 @@ TEST(QuantitiesTool, FaultsNameTheirFilesOneALine) {
 TEST(QuantitiesTool, TheReportCsvAndChartsWrittenWhole) {
     TempDir dir;
     write_sections(dir);
-    const auto r = run("quantities", {"exist.xs", "finish.xs", "-o", "q.txt", "--csv", "q.csv", "--chart", "q.svg"},
-                       dir.path());
+    const auto r = run_tool("quantities", dir.path(),
+                            {"exist.xs", "finish.xs", "-o", "q.txt", "--csv", "q.csv", "--chart", "q.svg"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
     const std::string report = read_file(dir / "q.txt");
@@ -162,12 +162,12 @@ TEST(QuantitiesTool, TheReportCsvAndChartsWrittenWhole) {
 
     // The charts in each format, opened by their readers.
     for (const char* name : {"q.pdf", "q.png", "Q.SVG"}) {
-        const auto c = run("quantities", {"exist.xs", "finish.xs", "--chart", name}, dir.path());
+        const auto c = run_tool("quantities", dir.path(), {"exist.xs", "finish.xs", "--chart", name});
         EXPECT_EQ(c.status, 0) << name << c.err;
     }
-    EXPECT_EQ(run("rsvg-convert", {"q.svg", "-o", "from-svg.png"}, dir.path()).status, 0);
-    EXPECT_EQ(run("rsvg-convert", {"Q.SVG", "-o", "from-SVG.png"}, dir.path()).status, 0);
-    const auto info = run("pdfinfo", {"q.pdf"}, dir.path());
+    EXPECT_EQ(run_tool("rsvg-convert", dir.path(), {"q.svg", "-o", "from-svg.png"}).status, 0);
+    EXPECT_EQ(run_tool("rsvg-convert", dir.path(), {"Q.SVG", "-o", "from-SVG.png"}).status, 0);
+    const auto info = run_tool("pdfinfo", dir.path(), {"q.pdf"});
     EXPECT_TRUE(std::regex_search(info.out, std::regex("Pages:\\s+1\n"))) << info.out;
     EXPECT_TRUE(std::regex_search(info.out, std::regex("Page size:\\s+720 x 720 pts"))) << info.out;
     EXPECT_TRUE(std::regex_search(info.out, std::regex("Title:\\s+Earthwork quantities: exist.xs finish.xs"))) << info.out;

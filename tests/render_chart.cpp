@@ -9,7 +9,6 @@
 
 #include "render/chart.hpp"
 #include "support/test_support.hpp"
-#include "support/tool_runner.hpp"
 
 namespace {
 
@@ -70,8 +69,8 @@ TEST(Render, ChartFilesOpenInTheirReaders) {
     testing_support::write_file(dir / "chart.svg", render::chart_file(render::Format::svg, sample_chart()));
     testing_support::write_file(dir / "chart.pdf", render::chart_file(render::Format::pdf, sample_chart(), 600, 400));
     const std::string png = render::chart_file(render::Format::png, sample_chart(), 360, 240, 144);
-    EXPECT_EQ(tool_runner::run("rsvg-convert", {"chart.svg", "-o", "chart.png"}, dir.path()).status, 0);
-    const auto info = tool_runner::run("pdfinfo", {"chart.pdf"}, dir.path());
+    EXPECT_EQ(testing_support::run_tool("rsvg-convert", dir.path(), {"chart.svg", "-o", "chart.png"}).status, 0);
+    const auto info = testing_support::run_tool("pdfinfo", dir.path(), {"chart.pdf"});
     EXPECT_TRUE(std::regex_search(info.out, std::regex("Page size:\\s+600 x 400 pts"))) << info.out;
     EXPECT_TRUE(std::regex_search(info.out, std::regex("Title:\\s+Profile\n"))) << info.out;
     ASSERT_GT(png.size(), 24u);

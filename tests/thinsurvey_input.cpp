@@ -172,15 +172,10 @@ TEST(BadInput, IsRefusedWithNoOutput) {
     for (int i = 0; i < 256; ++i) junk += char(i);
     std::string no_data = "ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 5\nNODATA_value -9999\n";
     no_data += "-9999 -9999 -9999\n-9999 -9999 -9999\n";
-    const std::string long_card = "PATH" + std::string(80, ' ') + "1 2 3\n";
     const std::string grid_head = "ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 5\nNODATA_value -9999\n";
     // Six hundred rows announced, two there: read through a window far on, GDAL would look for
     // the missing rows again from every row, in a time that doubles with each.
     const std::string short_grid = "ncols 3\nnrows 600\nxllcorner 0\nyllcorner 0\ncellsize 5\n1 2 3\n4 5 6\n";
-    std::string vertices51 = "DEFINE_BOUNDARY 0 0\n";
-    for (int i = 1; i <= 50; ++i) vertices51 += "INVERSE " + std::to_string(i) + " " + std::to_string(i * i) + "\n";
-    std::string values26 = "PATH";
-    for (int i = 0; i < 26; ++i) values26 += " 1";
     const Case cases[] = {
         {{}, {"@/nosuch.tif"}, 1, "@/nosuch.tif: cannot open the file"},
         {{}, {"@/."}, 1, "@/.: cannot read the file: Is a directory"},
@@ -208,29 +203,9 @@ TEST(BadInput, IsRefusedWithNoOutput) {
         {{{"p.xyz", rough}}, {"@/p.xyz", "--max-points", "16387"}, 2, "--max-points needs a whole number from 1 to 16386, not '16387'"},
         {{{"p.xyz", rough}}, {"@/p.xyz", "--tile", "50", "--overlap", "-1"}, 2, "--overlap needs a number of at least 0, not '-1'"},
         {{{"p.xyz", rough}}, {"@/p.xyz", "--thin"}, 2, "unknown option --thin"},
+        // One card of --lines that terrain would refuse (the reader's own tests hold the rest).
         {{{"p.xyz", rough}, {"l.cmd", "POINTS 1 2 3\n"}}, {"@/p.xyz", "--lines", "@/l.cmd"}, 1,
          "@/l.cmd:1: 'POINTS' cannot be passed through"},
-        {{{"p.xyz", rough}, {"l.cmd", "! lines\nPATH 1 2\n"}}, {"@/p.xyz", "--lines", "@/l.cmd"}, 1,
-         "@/l.cmd:2: PATH needs X Y Z triples"},
-        // A carriage return alone ends a line for terrain: what follows it is a card of its own.
-        {{{"p.xyz", rough}, {"l.cmd", "! a note\rPOINTS 1 2 3\n"}}, {"@/p.xyz", "--lines", "@/l.cmd"}, 1,
-         "@/l.cmd:2: 'POINTS' cannot be passed through"},
-        {{{"p.xyz", rough}, {"l.cmd", "* 1 2 3\n"}}, {"@/p.xyz", "--lines", "@/l.cmd"}, 1,
-         "@/l.cmd:1: a continuation card (*) with no PATH or CONTOUR before it"},
-        {{{"p.xyz", rough}, {"l.cmd", "CONTOUR 1 2 3 4 5\n* 1.5.2 3\n"}}, {"@/p.xyz", "--lines", "@/l.cmd"}, 1,
-         "@/l.cmd:2: '1.5.2' in column 3 is not a number"},
-        {{{"p.xyz", rough}, {"l.cmd", long_card}}, {"@/p.xyz", "--lines", "@/l.cmd"}, 1,
-         "@/l.cmd:1: the card is longer than 80 columns"},
-        {{{"p.xyz", rough}, {"l.cmd", values26 + "\n"}}, {"@/p.xyz", "--lines", "@/l.cmd"}, 1,
-         "@/l.cmd:1: more than 25 values on one card"},
-        {{{"p.xyz", rough}, {"l.cmd", "DEFINE_BOUNDARY 0 0\nNE 10 45\nCLOSE\n"}}, {"@/p.xyz", "--lines", "@/l.cmd"}, 1,
-         "@/l.cmd:3: a boundary needs at least two cards between DEFINE_BOUNDARY and CLOSE"},
-        {{{"p.xyz", rough}, {"l.cmd", "DEFINE_BOUNDARY 0 0\nINVERSE 9 0\nPATH 1 2 3\n"}}, {"@/p.xyz", "--lines", "@/l.cmd"}, 1,
-         "@/l.cmd:3: 'PATH' is not a boundary card"},
-        {{{"p.xyz", rough}, {"l.cmd", vertices51}}, {"@/p.xyz", "--lines", "@/l.cmd"}, 1,
-         "@/l.cmd:51: a boundary holds at most 50 vertices"},
-        {{{"p.xyz", rough}, {"l.cmd", "DEFINE_BOUNDARY 0 0\nINVERSE 9 0\nINVERSE 9 9\nCLOSE\nDEFINE_BOUNDARY 1 1\n"}},
-         {"@/p.xyz", "--lines", "@/l.cmd"}, 1, "@/l.cmd:5: a second DEFINE_BOUNDARY: a model has one boundary"},
         {{{"p.xyz", rough}, {"l.cmd", "DEFINE_BOUNDARY 500 500\nINVERSE 600 500\nINVERSE 600 600\nCLOSE\n"}},
          {"@/p.xyz", "--lines", "@/l.cmd"}, 1, "@/p.xyz: no data point lies inside the boundary"},
         // Names of the picture, and outputs that would replace what the run reads.

@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "support/thinsurvey_fixture.hpp"
-#include "support/tool_runner.hpp"
+#include "support/test_support.hpp"
 #include "thinsurvey/error_picture.hpp"
 
 namespace {
@@ -187,7 +187,7 @@ TEST(Report, SvgShowsTheKeptPointsTheLinesAndTheLegend) {
                               "-o", (dir / "hill.cmd").string(), "--report", (dir / "hill.svg").string()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("picture of the error   " + (dir / "hill.svg").string()), std::string::npos) << run.out;
-    const auto rsvg = tool_runner::run("rsvg-convert", {"hill.svg", "-o", "hill.png"}, dir.path());
+    const auto rsvg = run_tool("rsvg-convert", dir.path(), {"hill.svg", "-o", "hill.png"});
     ASSERT_EQ(rsvg.status, 0) << rsvg.err;
 
     const std::string svg = read_file(dir / "hill.svg");
@@ -276,7 +276,7 @@ TEST(Report, PdfAndPngByTheName) {
     const ToolRun pdf = thin({(dir / "hill.asc").string(), "--max-points", "50", "-o", (dir / "hill.cmd").string(),
                               "--report", (dir / "hill.PDF").string()});
     ASSERT_EQ(pdf.status, 0) << pdf.err;
-    const auto info = tool_runner::run("pdfinfo", {"hill.PDF"}, dir.path());
+    const auto info = run_tool("pdfinfo", dir.path(), {"hill.PDF"});
     ASSERT_EQ(info.status, 0) << info.err;
     // A square survey: a plan 720 points square, 40 to its left and 34 below for the
     // coordinates, the heading's 50 above, the legend's 24 + 190 + 16 to its right.
@@ -309,7 +309,7 @@ TEST(Report, OnePicturePerTile) {
     for (const char* tile : {"1_1", "2_1", "1_2", "2_2"}) {
         const std::string picture = std::string("err_") + tile + ".svg";
         ASSERT_TRUE(fs::exists(dir / picture)) << picture;
-        EXPECT_EQ(tool_runner::run("rsvg-convert", {picture, "-o", picture + ".png"}, dir.path()).status, 0);
+        EXPECT_EQ(run_tool("rsvg-convert", dir.path(), {picture, "-o", picture + ".png"}).status, 0);
         const std::string svg = read_file(dir / picture);
         const std::string id = std::string(tile).replace(1, 1, " ");
         EXPECT_NE(svg.find("<title>Vertical error of hill.asc, tile " + id + " (model HILL_" + tile + ")"), std::string::npos);

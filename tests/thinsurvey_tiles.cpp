@@ -9,7 +9,7 @@
 
 #include "support/model_check.hpp"
 #include "support/thinsurvey_fixture.hpp"
-#include "thinsurvey/line_cards.hpp"
+#include "thinsurvey/data_limits.hpp"
 
 namespace {
 

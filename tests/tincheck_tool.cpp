@@ -16,14 +16,13 @@
 #include "model/mesh_check.hpp"
 #include "support/model_check.hpp"
 #include "support/test_support.hpp"
-#include "support/tool_runner.hpp"
 #include "tin/geometry.hpp"
 #include "tin/tin_model.hpp"
 
 namespace {
 
 using model_check::Mesh;
-using tool_runner::run;
+using testing_support::run_tool;
 
 // A diamond about point 1: triangles (1 2 3) (1 3 4) (1 4 5) (1 5 2), counter-clockwise.
 //          3 (0,10)
@@ -120,7 +119,7 @@ TEST_F(Tincheck, EachBrokenRuleIsReportedByNameWithItsTriangleOrPoint) {
         if (c.damage) c.damage(m);
         write(m);
         if (c.after) c.after();
-        const auto r = run("tincheck", {"SQ"}, dir.path());
+        const auto r = run_tool("tincheck", dir.path(), {"SQ"});
         EXPECT_EQ(r.status, 3) << c.rule << "\n" << r.out << r.err;
         EXPECT_EQ(r.err, "") << c.rule;
         const auto lines = testing_support::split_lines(r.out);
@@ -136,7 +135,7 @@ TEST_F(Tincheck, EachBrokenRuleIsReportedByNameWithItsTriangleOrPoint) {
 
 TEST_F(Tincheck, ASoundModelPassesEveryRule) {
     write(diamond());
-    const auto r = run("tincheck", {"SQ.HED"}, dir.path());
+    const auto r = run_tool("tincheck", dir.path(), {"SQ.HED"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     const auto lines = testing_support::split_lines(r.out);
     ASSERT_FALSE(lines.empty());
@@ -168,13 +167,13 @@ TEST_F(Tincheck, AModelBuiltByTerrainIsSound) {
     for (const auto& t : m.triangles) clockwise += tin::orientation(m, t) < 0 ? 1 : 0;
     EXPECT_GT(clockwise, 0);
 
-    const auto r = run("tincheck", {"GRID"}, dir.path());
+    const auto r = run_tool("tincheck", dir.path(), {"GRID"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("GRID.HED: sound"), std::string::npos) << r.out;
 }
 
 TEST_F(Tincheck, RulesHelpVersionAndFaults) {
-    const auto rules = run("tincheck", {"--rules"}, dir.path());
+    const auto rules = run_tool("tincheck", dir.path(), {"--rules"});
     EXPECT_EQ(rules.status, 0);
     const auto lines = testing_support::split_lines(rules.out);
     ASSERT_EQ(lines.size(), model::mesh_rules().size()) << rules.out;
@@ -183,12 +182,12 @@ TEST_F(Tincheck, RulesHelpVersionAndFaults) {
         EXPECT_EQ(lines[i].rfind(rule.name, 0), 0u) << lines[i];
         EXPECT_NE(lines[i].find(rule.description), std::string::npos) << lines[i];
     }
-    const auto help = run("tincheck", {"--help"}, dir.path());
+    const auto help = run_tool("tincheck", dir.path(), {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: tincheck MODEL\n", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("--rules"), std::string::npos);
     EXPECT_NE(help.out.find(", 2 wrong use, 3 the\nmodel breaks at least one rule.\n"), std::string::npos) << help.out;
-    EXPECT_EQ(run("tincheck", {"--version"}, dir.path()).out.rfind("tincheck ", 0), 0u);
+    EXPECT_EQ(run_tool("tincheck", dir.path(), {"--version"}).out.rfind("tincheck ", 0), 0u);
 
     write(diamond());
     struct Case {
@@ -210,7 +209,7 @@ TEST_F(Tincheck, RulesHelpVersionAndFaults) {
     for (const Case& c : cases) {
         write(diamond());
         if (c.damage) c.damage();
-        const auto r = run("tincheck", c.args, dir.path());
+        const auto r = run_tool("tincheck", dir.path(), c.args);
         EXPECT_EQ(r.status, c.status) << c.message << r.err;
         EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
         EXPECT_EQ(r.out, "") << c.message;

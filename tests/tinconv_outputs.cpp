@@ -17,7 +17,7 @@
 #include "support/tool_runner.hpp"
 
 using tool_runner::files_in;
-using tool_runner::run;
+using testing_support::run_tool;
 
 namespace {
 
@@ -47,7 +47,7 @@ protected:
     tool_runner::ToolRun python(const std::string& script, const std::vector<std::string>& args) {
         std::vector<std::string> a{"-c", script};
         a.insert(a.end(), args.begin(), args.end());
-        return run("/usr/bin/python3", a, dir.path());
+        return run_tool("/usr/bin/python3", dir.path(), a);
     }
     testing_support::TempDir dir;
 };
@@ -71,7 +71,7 @@ const char* READ_LANDXML =
 
 TEST_F(Tinconv, LandXmlHasTheModelsPointsAndFacesCounterClockwise) {
     build("SITE", survey());
-    const auto r = run("tinconv", {"SITE", "--to", "landxml"}, dir.path());
+    const auto r = run_tool("tinconv", dir.path(), {"SITE", "--to", "landxml"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto py = python(READ_LANDXML, {"SITE.xml"});
     ASSERT_EQ(py.status, 0) << py.err;
@@ -95,7 +95,7 @@ TEST_F(Tinconv, ClockwiseTrianglesAreListedCounterClockwise) {
     m.triangles = {{1, 2, 3, 0, 0, 2}, {1, 4, 3, 0, 0, 1}};  // the second clockwise
     m.bstart = 1;
     model_check::write_model(dir.path(), "HAND", 700, 800, 50, m);
-    const auto r = run("tinconv", {"HAND.HED", "--to", "landxml", "-o", "hand.xml"}, dir.path());
+    const auto r = run_tool("tinconv", dir.path(), {"HAND.HED", "--to", "landxml", "-o", "hand.xml"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string xml = testing_support::read_file(dir / "hand.xml");
     EXPECT_NE(xml.find("<F>1 2 3</F>"), std::string::npos) << xml;
@@ -107,8 +107,8 @@ TEST_F(Tinconv, ClockwiseTrianglesAreListedCounterClockwise) {
 
 TEST_F(Tinconv, RoundTripThroughTerrainKeepsThePoints) {
     build("SITE", survey());
-    ASSERT_EQ(run("tinconv", {"SITE", "--to", "landxml"}, dir.path()).status, 0);
-    const auto back = run("tinconv", {"SITE.xml", "--to", "cmd", "-o", "again.cmd"}, dir.path());
+    ASSERT_EQ(run_tool("tinconv", dir.path(), {"SITE", "--to", "landxml"}).status, 0);
+    const auto back = run_tool("tinconv", dir.path(), {"SITE.xml", "--to", "cmd", "-o", "again.cmd"});
     ASSERT_EQ(back.status, 0) << back.err;
     build("AGAIN", testing_support::read_file(dir / "again.cmd"));
     const auto points = [&](const std::string& name) {
@@ -128,8 +128,8 @@ TEST_F(Tinconv, RoundTripThroughTerrainKeepsThePoints) {
 
 TEST_F(Tinconv, PicturesWithContoursOpenInTheirReaders) {
     build("SITE", survey());
-    ASSERT_EQ(run("tinconv", {"SITE", "--to", "svg", "--contours", "0.5", "--labels"}, dir.path()).status, 0);
-    const auto svg = run("rsvg-convert", {"SITE.svg", "-o", "check.png"}, dir.path());
+    ASSERT_EQ(run_tool("tinconv", dir.path(), {"SITE", "--to", "svg", "--contours", "0.5", "--labels"}).status, 0);
+    const auto svg = run_tool("rsvg-convert", dir.path(), {"SITE.svg", "-o", "check.png"});
     EXPECT_EQ(svg.status, 0) << svg.err;
     // Contours 100.5 to 104.0 cross the model; the index ones (100.0 is a vertex level only at
     // the lowest corner, 102.5 runs through) are drawn heavier, and labels appear as glyphs.
@@ -137,18 +137,18 @@ TEST_F(Tinconv, PicturesWithContoursOpenInTheirReaders) {
     EXPECT_NE(text.find("stroke-width:1.4;"), std::string::npos);
     EXPECT_NE(text.find("<use xlink:href=\"#glyph"), std::string::npos);
 
-    ASSERT_EQ(run("tinconv", {"SITE", "--to", "pdf", "--contours", "1"}, dir.path()).status, 0);
-    const auto info = run("pdfinfo", {"SITE.pdf"}, dir.path());
+    ASSERT_EQ(run_tool("tinconv", dir.path(), {"SITE", "--to", "pdf", "--contours", "1"}).status, 0);
+    const auto info = run_tool("pdfinfo", dir.path(), {"SITE.pdf"});
     EXPECT_EQ(info.status, 0) << info.err;
     EXPECT_TRUE(std::regex_search(info.out, std::regex("Pages:\\s+1\n"))) << info.out;
 
-    ASSERT_EQ(run("tinconv", {"SITE", "--to", "png", "-o", "site.png"}, dir.path()).status, 0);
+    ASSERT_EQ(run_tool("tinconv", dir.path(), {"SITE", "--to", "png", "-o", "site.png"}).status, 0);
     EXPECT_EQ(testing_support::read_file(dir / "site.png").substr(1, 3), "PNG");
 }
 
 TEST_F(Tinconv, DxfAuditedByEzdxfWithAFacePerTriangle) {
     build("SITE", survey());
-    const auto r = run("tinconv", {"SITE", "--to", "dxf", "--contours", "0.5", "--labels"}, dir.path());
+    const auto r = run_tool("tinconv", dir.path(), {"SITE", "--to", "dxf", "--contours", "0.5", "--labels"});
     ASSERT_EQ(r.status, 0) << r.err;
     const char* script =
         "import sys, ezdxf\n"
@@ -178,7 +178,7 @@ TEST_F(Tinconv, LandXmlFromOtherSoftwareBecomesACommandFile) {
         "  <CgPoint name=\"3\" pntRef=\"1\"/>\n"
         " </CgPoints>\n"
         "</LandXML>\n");
-    auto r = run("tinconv", {"points.xml", "--to", "cmd"}, dir.path());
+    auto r = run_tool("tinconv", dir.path(), {"points.xml", "--to", "cmd"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(testing_support::read_file(dir / "points.cmd"),
               "! CgPoints survey from points.xml, by tinconv\n"
@@ -189,7 +189,7 @@ TEST_F(Tinconv, LandXmlFromOtherSoftwareBecomesACommandFile) {
     // A name holding line ends stays in its comment card: "x" would have been a card.
     testing_support::write_file(dir / "named.xml",
         "<LandXML><CgPoints name=\"a&#13;BUILD_MODEL&#10;x\"><CgPoint>200.5 100.25 10</CgPoint></CgPoints></LandXML>");
-    r = run("tinconv", {"named.xml", "--to", "cmd"}, dir.path());
+    r = run_tool("tinconv", dir.path(), {"named.xml", "--to", "cmd"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(testing_support::read_file(dir / "named.cmd"),
               "! CgPoints a_BUILD_MODEL_x from named.xml, by tinconv\n"
@@ -200,7 +200,7 @@ TEST_F(Tinconv, LandXmlFromOtherSoftwareBecomesACommandFile) {
     const std::string long_name = "site survey of " + std::string(70, 'n');
     testing_support::write_file(dir / "long.xml", "<LandXML><CgPoints name=\"" + long_name +
                                                       "\"><CgPoint>200.5 100.25 10</CgPoint></CgPoints></LandXML>");
-    r = run("tinconv", {"long.xml", "--to", "cmd"}, dir.path());
+    r = run_tool("tinconv", dir.path(), {"long.xml", "--to", "cmd"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(testing_support::read_file(dir / "long.cmd"),
               "! CgPoints site survey of\n"
@@ -220,7 +220,7 @@ TEST_F(Tinconv, LandXmlFromOtherSoftwareBecomesACommandFile) {
         "  <Breakline><PntList2D>1 1 2 2</PntList2D></Breakline>\n"
         " </Breaklines></SourceData></Surface>\n"
         "</Surfaces></LandXML>\n");
-    r = run("tinconv", {"surface.xml", "--to", "cmd", "--surface", "ground", "-o", "g.cmd"}, dir.path());
+    r = run_tool("tinconv", dir.path(), {"surface.xml", "--to", "cmd", "--surface", "ground", "-o", "g.cmd"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "tinconv: warning: surface.xml: break line 2 has no elevations (no PntList3D): left out\n");
     EXPECT_EQ(testing_support::read_file(dir / "g.cmd"),
@@ -242,7 +242,7 @@ TEST_F(Tinconv, CgPointsNestedAMillionDeep) {
     xml += "<CgPoint>200.5 100.25 10</CgPoint>";
     for (std::size_t i = 0; i < depth; ++i) xml += "</g>";
     testing_support::write_file(dir / "deep.xml", xml + "<CgPoint>210 105 11</CgPoint></CgPoints></LandXML>");
-    const auto r = run("tinconv", {"deep.xml", "--to", "cmd"}, dir.path());
+    const auto r = run_tool("tinconv", dir.path(), {"deep.xml", "--to", "cmd"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(testing_support::read_file(dir / "deep.cmd"),
               "! CgPoints from deep.xml, by tinconv\n"
@@ -300,7 +300,7 @@ TEST_F(Tinconv, FaultsAreReportedAndLeaveNothingBehind) {
     tool_runner::expect_faults("tinconv", faults, dir.path());
     EXPECT_EQ(testing_support::read_file(dir / "SITE.HED"), header);
     EXPECT_EQ(testing_support::read_file(dir / "SITE.PNT"), points);
-    const auto help = run("tinconv", {"--help"}, dir.path());
+    const auto help = run_tool("tinconv", dir.path(), {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: tinconv MODEL --to", 0), 0u);
 }

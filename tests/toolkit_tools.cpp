@@ -24,6 +24,7 @@ namespace {
 using testing_support::read_file;
 using testing_support::TempDir;
 using testing_support::write_file;
+using testing_support::run_tool;
 using tool_runner::files_in;
 
 TEST(SettingsText, ReadsSettingsHeadingsAndFaultyLines) {
@@ -270,7 +271,7 @@ TEST(OutputFiles, EveryToolKeepsItsOutputsOffItsInputs) {
         {"tinconv", {"doc.xml", "--to", "cmd", "-o", "./doc.xml"}, "./doc.xml: would replace doc.xml, which the run reads"},
     };
     for (const Case& c : cases) {
-        const auto r = tool_runner::run(c.tool, c.arguments, dir.path());
+        const auto r = run_tool(c.tool, dir.path(), c.arguments);
         EXPECT_EQ(r.status, 1) << c.tool << " " << c.message;
         EXPECT_EQ(r.err, std::string(c.tool) + ": " + c.message + "\n");
         EXPECT_EQ(r.out, "");
@@ -476,7 +477,7 @@ TEST(RunTool, HelpInOneShape) {
 TEST(RunTool, EveryToolsHelpAndVersion) {
     TempDir dir;
     for (const char* tool : {"corridor", "mkstd", "plotconv", "quantities", "thinsurvey", "tincheck", "tinconv", "xs2db"}) {
-        const tool_runner::ToolRun help = tool_runner::run(tool, {"--help"}, dir.path());
+        const tool_runner::ToolRun help = run_tool(tool, dir.path(), {"--help"});
         EXPECT_EQ(help.status, 0) << tool;
         EXPECT_EQ(help.out.rfind("Usage: " + std::string(tool) + " ", 0), 0u) << help.out;
         EXPECT_NE(help.out.find("\n  -h, --help  "), std::string::npos) << help.out;
@@ -484,7 +485,7 @@ TEST(RunTool, EveryToolsHelpAndVersion) {
         EXPECT_NE(help.out.find("\n\nExit status: 0 done, 1 a fault in an input or an output, 2 wrong use"),
                   std::string::npos)
             << help.out;
-        const tool_runner::ToolRun version = tool_runner::run(tool, {"--version"}, dir.path());
+        const tool_runner::ToolRun version = run_tool(tool, dir.path(), {"--version"});
         EXPECT_EQ(version.out, std::string(tool) + " (earthwork design suite) 1.0\n");
     }
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "thinsurvey/line_cards.hpp"
+#include "thinsurvey/data_limits.hpp"
 #include "thinsurvey/survey_input.hpp"
 
 namespace thinsurvey {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "render/canvas.hpp"
-#include "thinsurvey/line_cards.hpp"
+#include "thinsurvey/data_limits.hpp"
 #include "thinsurvey/survey_input.hpp"
 #include "thinsurvey/thinning_job.hpp"
 

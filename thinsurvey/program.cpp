@@ -21,7 +21,7 @@
 #include "thinsurvey/command_output.hpp"
 #include "thinsurvey/error_picture.hpp"
 #include "thinsurvey/input_error.hpp"
-#include "thinsurvey/line_cards.hpp"
+#include "thinsurvey/data_limits.hpp"
 #include "thinsurvey/options.hpp"
 #include "thinsurvey/survey_input.hpp"
 #include "thinsurvey/thinning_job.hpp"
@@ -94,13 +94,13 @@ void no_points(const Source& source, const Gathered& g) {
 
 std::vector<std::string> card_texts(const LineSet& lines) {
     std::vector<std::string> out;
-    for (const Card& c : lines.cards) out.push_back(c.text);
+    for (const terraincards::Card& c : lines.cards) out.push_back(c.text);
     return out;
 }
 
 std::vector<std::string> boundary_cards(const LineSet& lines) {
     std::vector<std::string> out;
-    for (const Card& c : lines.cards) {
+    for (const terraincards::Card& c : lines.cards) {
         if (c.group < 0) out.push_back(c.text);
     }
     return out;

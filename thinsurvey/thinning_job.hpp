@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "thinsurvey/greedy_insertion.hpp"
-#include "thinsurvey/line_cards.hpp"
+#include "thinsurvey/data_limits.hpp"
 #include "thinsurvey/surface_checks.hpp"
 #include "thinsurvey/survey_input.hpp"
 

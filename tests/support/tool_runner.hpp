@@ -1,6 +1,6 @@
 #pragma once
-// Runs one of the new command-line tools (or a client such as rsvg-convert) in a directory
-// with arguments, and keeps what it wrote on standard output and standard error (header only).
+// What the tests of the new command-line tools share beside testing_support::run_tool: the
+// files of a directory, and runs that must fail leaving it as it was (header only).
 #include <filesystem>
 #include <set>
 #include <string>
@@ -11,12 +11,6 @@
 namespace tool_runner {
 
 using ToolRun = testing_support::ToolResult;
-
-// `program` is a tool of the build (plotconv) or a path or a name found on PATH.
-inline ToolRun run(const std::string& program, const std::vector<std::string>& arguments,
-                   const std::filesystem::path& dir) {
-    return testing_support::run_tool(program, dir, arguments);
-}
 
 // The names of the files in a directory.
 inline std::set<std::string> files_in(const std::filesystem::path& dir) {
@@ -37,7 +31,7 @@ inline void expect_faults(const std::string& program, const std::vector<Fault>& 
                           const std::filesystem::path& dir) {
     const std::set<std::string> before = files_in(dir);
     for (const Fault& f : faults) {
-        const ToolRun r = run(program, f.arguments, dir);
+        const ToolRun r = testing_support::run_tool(program, dir, f.arguments);
         EXPECT_EQ(r.status, f.status) << f.message;
         EXPECT_EQ(r.err.rfind(f.message, 0), 0u) << r.err;
         EXPECT_EQ(r.out, "");

@@ -1,15 +1,14 @@
 #pragma once
 // Break lines and a boundary from a terrain command file: PATH and CONTOUR lines (with their
 // continuation and CLOSE cards) and one DEFINE_BOUNDARY with its legs. They are read as
-// terrain reads them, so that what the tool counts and triangulates is what the model will
-// hold, and passed through to the output card for card.
+// terrain reads them, so that what a tool counts, triangulates or measures is what the model
+// will hold, and the cards are kept as written so that they can be passed on card for card.
 #include <string>
 #include <vector>
 
-#include "model/boundary_inside.hpp"
-#include "thinsurvey/survey_input.hpp"
+#include "model/boundary.hpp"
 
-namespace thinsurvey {
+namespace terraincards {
 
 struct LineVertex {
     double x = 0, y = 0, z = 0;
@@ -39,25 +38,8 @@ struct LineSet {
 // or the boundary alone, every card outside it passed over (a whole command file may hold it).
 enum class LineCards { lines_and_boundary, boundary_only };
 
-// Reads FILE; an InputError names the line of a card terrain would refuse or that is not a
-// break line or boundary card.
+// Reads FILE; a toolkit::ToolError names the file, and the line of a card terrain would refuse
+// or that is not a break line or boundary card.
 LineSet read_lines(const std::string& path, LineCards take = LineCards::lines_and_boundary);
 
-// The boundary, made ready for point-in-polygon tests about the centre (cx, cy).
-class BoundaryTest {
-public:
-    BoundaryTest(const model::TMBND& boundary, double cx, double cy);
-    bool inside(double x, double y) const;
-
-private:
-    model::BoundaryArray XB{}, YB{};
-    model::BoundaryEdges edges;
-    int NB = 0;
-    double cx = 0, cy = 0;
-};
-
-// The parts of the break lines that lie in `window`, as break lines of their own: segments
-// that leave the window end at its edge, with the elevation interpolated there.
-std::vector<BreakLine> clip_lines(const std::vector<BreakLine>& lines, const Extent& window);
-
-}  // namespace thinsurvey
+}  // namespace terraincards
