@@ -23,6 +23,11 @@ bool OPLTFL(int keyboard, int screen, int plot_unit, float sheet_width, float sh
     for (;;) {
         const suite::Answer name = suite::ask_name(keyboard, screen, "Enter name of plot file ? ", 40);
         if (name.end) return true;
+        // The format file, the database or any other file of the run is never overwritten.
+        if (suite::in_use(name.text)) {
+            suite::write_line(screen, suite::in_use_line(name.text));
+            continue;
+        }
         const suite::FileTest test = suite::FLTHER(name.text);
         if (!test.exists) {
             PLINIT(plot_unit, name.text, sheet_width, sheet_height);

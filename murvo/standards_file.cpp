@@ -72,9 +72,9 @@ void GETSTD(int keyboard, int screen, int format_unit) {
             suite::ERROR(153, "GETSTD", suite::trim(answer.text), 0.0f, 0);
             continue;
         }
-        const bool failed = REDSTD(format_unit);
+        // A usable FORMAT file stays open to the end of the run, so that no output replaces it.
+        if (!REDSTD(format_unit)) return;
         suite::FLCLOS(format_unit, answer.text, false);
-        if (!failed) return;
     }
 }
 

@@ -327,6 +327,30 @@ TEST_F(MurvoRun, MoreRangesOnNewSheets) {
     EXPECT_EQ(elements.back().kind, "8100");
 }
 
+// A plot file named after the FORMAT file or the database (under any spelling of the same
+// file) is refused and its name asked again; both files stay as they were.
+TEST_F(MurvoRun, PlotFileThatIsAnInputIsAskedAgain) {
+    const auto format_before = testing_support::read_bytes(dir / "STD.FMT");
+    const auto database_before = testing_support::read_bytes(dir / "DB.XS");
+    for (const char* name : {"STD.FMT", "DB.XS", "./DB.XS"}) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove(dir / "PLOT.MF");
+        const std::string answers =
+            "STD.FMT\nDB.XS\n1\n1\ny\nn\nn\ny\n0\n0\n" + std::string(name) + "\nPLOT.MF\nn\n";
+        const auto run = testing_support::run_program("murvo", dir.path(), answers);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(count_of(run.output, " ***ERROR*** " + std::string(name) +
+                                           " is a file this run already reads or writes\a\n"),
+                  1)
+            << run.output;
+        EXPECT_EQ(count_of(run.output, " Enter name of plot file ? "), 2);
+        EXPECT_EQ(run.output.find("Could not open META FILE"), std::string::npos);
+        EXPECT_EQ(testing_support::read_bytes(dir / "STD.FMT"), format_before);
+        EXPECT_EQ(testing_support::read_bytes(dir / "DB.XS"), database_before);
+        EXPECT_TRUE(std::filesystem::exists(dir / "PLOT.MF"));
+    }
+}
+
 // With a frame strip switched on the automatic-centreline question is not asked; end of input
 // at the database question ends the run normally without a plot file.
 TEST_F(MurvoRun, EndOfInputTerminatesNormally) {

@@ -237,7 +237,7 @@ TEST_F(StandardsTest, DialogueAsksAgainUntilAFileIsRead) {
     restart("missing.fmt\nold.fmt\ngood.fmt\n");
     GETSTD(5, 6, FORMAT_UNIT);
     EXPECT_EQ(standards().SHEET.width, 36.0f);
-    EXPECT_FALSE(suite::is_open(FORMAT_UNIT));
+    EXPECT_TRUE(suite::is_open(FORMAT_UNIT));  // kept open: no output of the run may replace it
     const auto lines = testing_support::split_lines(screen);
     int prompts = 0;
     for (const auto& l : lines)
