@@ -14,12 +14,12 @@ const toolkit::ToolInfo INFO = {
     "plotconv PLOT.MF --to svg|pdf|png|dxf [-o NAME] [--unit in|cm|mm] [--dpi N]",
     "Draws the sheets of a plot metafile (as murvo writes it) as a pen plotter would.\n"
     "\n"
-    "  --to FORMAT   svg or png: one file a sheet; pdf: one page a sheet; dxf: one drawing\n"
-    "                with the sheets side by side\n"
-    "  -o NAME       name of the output (default: the plot file's name); with several\n"
-    "                sheets an svg or png output NAME-1.svg, NAME-2.svg, ...\n"
-    "  --unit UNIT   the length of one sheet unit on paper: in (default), cm or mm\n"
-    "  --dpi N       resolution of a png, dots per inch (default 100)\n",
+    "  --to FORMAT    svg or png: one file a sheet; pdf: one page a sheet; dxf: one\n"
+    "                 drawing with the sheets side by side\n"
+    "  -o NAME        name of the output (default: the plot file's name); with several\n"
+    "                 sheets an svg or png output NAME-1.svg, NAME-2.svg, ...\n"
+    "  --unit UNIT    the length of one sheet unit on paper: in (default), cm or mm\n"
+    "  --dpi N        resolution of a png, dots per inch (default 100)\n",
     "A fault in the plot file is reported with its byte offset, and nothing is written.\n",
     "",
 };

@@ -107,7 +107,8 @@ int run_program(Program id, const std::function<void()>& body) {
 }
 
 std::string installation_data_dir() {
-    if (const char* dir = std::getenv("EARTHWORK_DATA")) return dir;
+    // An empty value counts as unset.
+    if (const char* dir = std::getenv("EARTHWORK_DATA"); dir != nullptr && *dir != '\0') return dir;
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return "share/earthwork";

@@ -56,6 +56,15 @@ TEST_F(EnvironmentFixture, MissingEnvironmentFileStops) {
     }
 }
 
+// An empty EARTHWORK_DATA is taken as unset: the installation beside the program is used.
+TEST_F(EnvironmentFixture, EmptyDataDirectoryCountsAsUnset) {
+    unsetenv("EARTHWORK_DATA");
+    const std::string beside_program = suite::installation_data_dir();
+    setenv("EARTHWORK_DATA", "", 1);
+    EXPECT_EQ(suite::installation_data_dir(), beside_program);
+    EXPECT_FALSE(beside_program.empty());
+}
+
 TEST_F(EnvironmentFixture, TranslatesNames) {
     std::filesystem::create_directory(dir / "other");
     ASSERT_FALSE(load("SCRATCH=other/scr.dat\nsite.hed=never\nLONGNAMEOFSEVENTEEN=other/long\nSHORT=other/short\n"));

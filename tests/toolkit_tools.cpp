@@ -482,6 +482,12 @@ TEST(RunTool, EveryToolsHelpAndVersion) {
         EXPECT_EQ(help.out.rfind("Usage: " + std::string(tool) + " ", 0), 0u) << help.out;
         EXPECT_NE(help.out.find("\n  -h, --help  "), std::string::npos) << help.out;
         EXPECT_NE(help.out.find("\n      --version  "), std::string::npos) << help.out;
+        // The two standard lines sit in the tool's own description column.
+        const std::size_t help_at = help.out.find("show this help and exit");
+        const std::size_t version_at = help.out.find("show the version and exit");
+        ASSERT_NE(version_at, std::string::npos) << tool;
+        EXPECT_EQ(help_at - help.out.rfind('\n', help_at), version_at - help.out.rfind('\n', version_at))
+            << help.out;
         EXPECT_NE(help.out.find("\n\nExit status: 0 done, 1 a fault in an input or an output, 2 wrong use"),
                   std::string::npos)
             << help.out;
