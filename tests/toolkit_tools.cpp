@@ -305,6 +305,18 @@ TEST(OutputFiles, AFailedCommitPutsBackTheFilesBeforeIt) {
     EXPECT_EQ(read_file(dir / "a.txt"), "old a");
     EXPECT_EQ(files_in(dir.path()), (std::set<std::string>{"a.txt", "full"}));
     EXPECT_EQ(files_in(dir / "full"), (std::set<std::string>{"x"}));
+    // A single output: the failure names it and nothing about a set.
+    {
+        toolkit::OutputFiles out;
+        out.add(dir / "full", std::string_view("never"));
+        try {
+            out.commit();
+            ADD_FAILURE() << "no fault";
+        } catch (const toolkit::ToolError& e) {
+            EXPECT_EQ(std::string(e.what()), (dir / "full").string() + ": cannot write the file: Is a directory");
+        }
+    }
+    EXPECT_EQ(files_in(dir.path()), (std::set<std::string>{"a.txt", "full"}));
 }
 
 // A stream buffer that takes nothing: standard output on a full disk.

@@ -154,9 +154,11 @@ void OutputFiles::commit() {
             else replaced += (replaced.empty() ? "" : ", ") + pending_[j].final.string();
         }
         drop_kept();
+        const bool sole = pending_.size() == 1;  // a set of one needs no word about the others
         pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(i));
         std::string message = cannot_write(pending_.front().final, why);
-        message += replaced.empty() ? "; no file of the set was replaced" : "; already replaced: " + replaced;
+        if (!replaced.empty()) message += "; already replaced: " + replaced;
+        else if (!sole) message += "; no file of the set was replaced";
         throw ToolError(message);
     }
     drop_kept();
