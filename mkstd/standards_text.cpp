@@ -7,6 +7,7 @@
 
 #include "suite/files.hpp"
 #include "suite/program.hpp"
+#include "toolkit/input_files.hpp"
 #include "toolkit/messages.hpp"
 #include "toolkit/output_files.hpp"
 #include "toolkit/settings_text.hpp"
@@ -194,7 +195,7 @@ FormatFile read_format_file(const std::filesystem::path& path) {
     // of the disk ends the reading with the file layer's message.
     try {
         if (suite::BFOPEN(FORMAT_UNIT, name, 0, false)) {
-            result.error = toolkit::cannot_open(name);
+            result.error = toolkit::input_fault(name);
             return result;
         }
         std::vector<uint8_t> first;

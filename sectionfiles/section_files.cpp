@@ -7,6 +7,7 @@
 #include "suite/files.hpp"
 #include "suite/messages.hpp"
 #include "suite/program.hpp"
+#include "toolkit/input_files.hpp"
 #include "toolkit/messages.hpp"
 #include "toolkit/suite_session.hpp"
 
@@ -47,7 +48,7 @@ SectionFile read_section_file(const std::string& name) {
     file.name = name;
     auto fail = [&](const std::string& message) { file.errors.push_back(message); };
     if (suite::TXOPEN(INPUT_UNIT, name, false)) {
-        fail(toolkit::cannot_open(name));
+        fail(toolkit::input_fault(name));
         return file;
     }
     try {

@@ -279,4 +279,6 @@ TEST_F(StandardsText, CommandLine) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "mkstd: none.std: cannot open the file\n");
     EXPECT_EQ(run({"--dump", "none.fmt"}).err, "mkstd: none.fmt: cannot open the file\n");
+    fs::create_directory(dir / "folder");
+    EXPECT_EQ(run({"--dump", "folder"}).err, "mkstd: folder: cannot read the file: Is a directory\n");
 }

@@ -91,6 +91,7 @@ TEST(QuantitiesTool, FaultsInTheInputsLeaveTheOutputsAsTheyWere) {
     write_file(dir / "decreasing.xs", "EXIST     100.00    -20.00     10.00     20.00     10.00\n"
                                       "EXIST      50.00    -20.00     10.00     20.00     10.00\n");
     write_file(dir / "short.xsd", std::string(100, '\0'));
+    std::filesystem::create_directory(dir / "folder");
     write_file(dir / "bad.tlm", "REFERENCE 0 5000 8000\nINTERVAL 50\nFINISH\nNE 100 90\nEND\n");
     struct Case {
         std::vector<std::string> args;
@@ -98,6 +99,7 @@ TEST(QuantitiesTool, FaultsInTheInputsLeaveTheOutputsAsTheyWere) {
     };
     const Case cases[] = {
         {{"missing.xs"}, "quantities: missing.xs: cannot open the file"},
+        {{"folder"}, "quantities: folder: cannot read the file: Is a directory"},
         {{"exist.xs", "decreasing.xs"}, "quantities: decreasing.xs: at station 0+50.00: the station decreases (after 1+00.00)"},
         {{"short.xsd"}, "quantities: short.xsd: holds no header record (100 bytes)"},
         {{"short.xsd", "exist.xs"}, nullptr},  // a database is read alone: wrong use
@@ -120,7 +122,7 @@ TEST(QuantitiesTool, FaultsInTheInputsLeaveTheOutputsAsTheyWere) {
         EXPECT_EQ(read_file(dir / "q.csv"), "old\n");
     }
     EXPECT_EQ(files_in(dir.path()),
-              (std::set<std::string>{"exist.xs", "finish.xs", "q.csv", "decreasing.xs", "short.xsd", "bad.tlm"}));
+              (std::set<std::string>{"exist.xs", "finish.xs", "q.csv", "decreasing.xs", "short.xsd", "bad.tlm", "folder"}));
 }
 
 // Every fault of the inputs on a line of its own that names the file and begins with the tool's

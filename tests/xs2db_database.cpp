@@ -325,4 +325,6 @@ TEST_F(Xs2db, CommandLine) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "xs2db: none.xs: cannot open the file\nxs2db: no database written\n");
     EXPECT_EQ(run({"-t", "none.tpl", "exist.xs", "-o", "x"}).err, "xs2db: none.tpl: cannot open the file\n");
+    std::filesystem::create_directory(dir / "folder");
+    EXPECT_EQ(run({"folder", "-o", "x"}).err, "xs2db: folder: cannot read the file: Is a directory\nxs2db: no database written\n");
 }

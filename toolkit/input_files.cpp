@@ -9,11 +9,16 @@
 
 namespace toolkit {
 
+std::string input_fault(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return cannot_read(path, std::strerror(EISDIR));
+    return cannot_open(path);
+}
+
 std::ifstream open_input(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw ToolError(cannot_open(path));
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) throw ToolError(cannot_read(path, std::strerror(EISDIR)));
+    if (!in || std::filesystem::is_directory(path, ec)) throw ToolError(input_fault(path));
     return in;
 }
 
