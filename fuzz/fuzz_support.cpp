@@ -35,6 +35,10 @@
 #include "terrain/terrain_state.hpp"
 #include "tolm/tolm_state.hpp"
 
+// GDAL's HDF4 library (libdfalt) loses allocations of its own when it opens a grid that starts
+// with HDF4's magic number: a leak of that library, not of the suite.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdfalt.so\n"; }
+
 namespace fuzz {
 
 namespace fs = std::filesystem;
