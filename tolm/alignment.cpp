@@ -93,7 +93,6 @@ float angle_from(const suite::Card& card, int first) {
 float model_x(double x) { return static_cast<float>(x - model::model_header().X0); }
 float model_y(double y) { return static_cast<float>(y - model::model_header().Y0); }
 
-// Cuts the straight to the end point held in the alignment, refusing one without length.
 // An element that would give more sections than any alignment needs is refused.
 bool refused_as_too_long(float end_station, const char* routine, const char* keyword) {
     if (!too_many_sections(end_station)) return false;
@@ -101,6 +100,7 @@ bool refused_as_too_long(float end_station, const char* routine, const char* key
     return true;
 }
 
+// Cuts the straight to the end point held in the alignment, refusing one without length.
 Outcome straight(const char* routine, const char* keyword) {
     ALNREC& a = alignment();
     if (!(DIST2(a.x, a.y, a.end_x, a.end_y) > 0.0f)) {

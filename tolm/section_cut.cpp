@@ -240,7 +240,7 @@ void triangles_near(P3 q, float slack, Visit&& f) {
     }
 }
 
-// Every triangle in turn: the point location of last resort.
+// The triangles near q in turn: the point location of last resort.
 bool search_all(P3 q) {
     bool found = false;
     triangles_near(q, box_tolerance, [&](int, const model::TriangleBuffer& TB) {
