@@ -35,9 +35,9 @@ struct Corners {
     bool area = false;
 };
 
-Corners counter_clockwise(const model::TriangleBuffer& TB) {
+// From the corners a, b and d of slots 2, 3 and 4.
+Corners counter_clockwise(P3 a, P3 b, P3 d) {
     Corners c;
-    const P3 a = GETCRD(TB(2)), b = GETCRD(TB(3)), d = GETCRD(TB(4));
     const int turn = model::orientation(a.x, a.y, b.x, b.y, d.x, d.y);
     c.area = turn != 0;
     if (turn > 0) {
@@ -48,6 +48,10 @@ Corners counter_clockwise(const model::TriangleBuffer& TB) {
         c.at = {a, d, b};
     }
     return c;
+}
+
+Corners counter_clockwise(const model::TriangleBuffer& TB) {
+    return counter_clockwise(GETCRD(TB(2)), GETCRD(TB(3)), GETCRD(TB(4)));
 }
 
 }  // namespace
@@ -122,11 +126,11 @@ bool holds_exactly(const model::TriangleBuffer& TB, P3 q) {
         q.y > std::max({a.y, b.y, d.y})) {
         return false;
     }
-    const Corners c = counter_clockwise(TB);
+    const Corners c = counter_clockwise(a, b, d);
     if (!c.area) return false;
     for (std::size_t k = 0; k < 3; ++k) {
-        const P3 a = c.at[k], b = c.at[(k + 1) % 3];
-        if (model::orientation(a.x, a.y, b.x, b.y, q.x, q.y) < 0) return false;
+        const P3 from = c.at[k], to = c.at[(k + 1) % 3];
+        if (model::orientation(from.x, from.y, to.x, to.y, q.x, q.y) < 0) return false;
     }
     return true;
 }
