@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "suite/files.hpp"
+#include "suite/record_codec.hpp"
 
 namespace murvo {
 namespace {
@@ -96,10 +97,7 @@ void MFNEED(int count) {
 void MFDMP() {
     if (state.open && state.used > 0) {
         std::array<uint8_t, 2 * METAFILE_RECORD_WORDS> record;  // the words, little-endian
-        for (std::size_t i = 0; i < state.buffer.size(); ++i) {
-            record[2 * i] = static_cast<uint8_t>(state.buffer[i] & 0xFF);
-            record[2 * i + 1] = static_cast<uint8_t>(state.buffer[i] >> 8);
-        }
+        for (std::size_t i = 0; i < state.buffer.size(); ++i) suite::codec::put_u16(&record[2 * i], state.buffer[i]);
         suite::write_record(state.unit, record);
     }
     state.used = 0;
