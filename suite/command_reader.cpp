@@ -242,11 +242,6 @@ Token NXTOKN(const std::string& card, int position) {
     while (position <= length && (kind[static_cast<unsigned char>(text[position - 1])] & separates) != 0) ++position;
     // Past the text every column is a blank: a separator, unless the separators were changed.
     if (position > length && (blank == ' ' || tab == ' ')) position = kColumns + 1;
-    while (position <= kColumns) {
-        const char c = column(position);
-        if (c != blank && c != tab) break;
-        ++position;
-    }
     t.position = position;
     t.end = position - 1;
     if (position > kColumns) return t;
@@ -256,11 +251,8 @@ Token NXTOKN(const std::string& card, int position) {
     if (first == comma) return t;
     int end = position;
     while (end < length && (kind[static_cast<unsigned char>(text[end])] & ends) == 0) ++end;
-    while (end < kColumns) {
-        const char c = column(end + 1);
-        if (c == comment || c == blank || c == tab || c == comma) break;
-        ++end;
-    }
+    // Past the text the field runs on to column 80, unless a blank ends it.
+    if (end >= length && (kind[static_cast<unsigned char>(' ')] & ends) == 0) end = kColumns;
     t.end = end;
     return t;
 }
