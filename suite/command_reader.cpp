@@ -43,10 +43,13 @@ std::string_view keyword(int k) {
     return std::string_view(chars.keywords).substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(next - first));
 }
 
+// The end of a run whose keyword file cannot be used.
+[[noreturn]] void stop_for_keyword_file() { STOP(program().keyword_failure_has_text ? "ABNORMALLY" : "", 1); }
+
 [[noreturn]] void keyword_file_failure(int unit, std::string_view name) {
     write_line(unit, " ***ERROR*** could not open command file " + std::string(name));
     write_line(unit, " **ERROR DETECTED** by CMNDIN");
-    STOP(program().keyword_failure_has_text ? "ABNORMALLY" : "", 1);
+    stop_for_keyword_file();
 }
 
 }  // namespace
@@ -110,7 +113,7 @@ void CMNDIN(int message_unit, int keyword_unit, std::string_view keyword_file) {
 void check_vocabulary(int keywords, std::string_view routine, std::string_view keyword_file) {
     if (state.NKEYP1 == keywords + 1) return;
     ERROR(kWrongVocabularyMessage, routine, keyword_file, 0.0f, 0);
-    STOP(program().keyword_failure_has_text ? "ABNORMALLY" : "", 1);
+    stop_for_keyword_file();
 }
 
 Card DRDCRD(int maximum) {
