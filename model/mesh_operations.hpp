@@ -4,7 +4,6 @@
 // tests the mesh decisions rest on. A mend made here holds for every stage.
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 #include <utility>
 
 #include "model/exact_orientation.hpp"
@@ -37,6 +36,13 @@ struct ModelFiles {
     static void write(const TriangleBuffer& TB) { PTRIRC(TB); }
     static void read(int N, PointRecord& point) { GETPNT(N, point); }
     static void write(int N, const PointRecord& point) { PUTPNT(N, point); }
+    // PUTPNT of point N with its PTRI changed to T, the rest as GETPNT reads it.
+    static void set_triangle_of_point(int N, int16_t T) {
+        PointRecord point;
+        GETPNT(N, point);
+        point.PTRI = T;
+        PUTPNT(N, point);
+    }
     static int triangles() { return model_header().NTRI; }
 };
 
@@ -175,16 +181,8 @@ void swap_diagonal(Mesh& mesh, TriangleBuffer& T1, TriangleBuffer& T2, const Edg
     mesh.write(T2);
     relink(mesh, outsideAD, PA, PD, T1(1));
     relink(mesh, outsideCB, PC, PB, T2(1));
-    for (const auto& [point, triangle] : {std::pair{PA, T1(1)}, std::pair{PB, T2(1)}}) {
-        if constexpr (std::is_same_v<Mesh, HeldMesh>) {
-            mesh.set_triangle_of_point(point, triangle);
-        } else {
-            PointRecord p;
-            mesh.read(point, p);
-            p.PTRI = triangle;
-            mesh.write(point, p);
-        }
-    }
+    mesh.set_triangle_of_point(PA, T1(1));
+    mesh.set_triangle_of_point(PB, T2(1));
 }
 
 template <typename Mesh>

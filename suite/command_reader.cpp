@@ -43,10 +43,13 @@ std::string_view keyword(int k) {
     return std::string_view(chars.keywords).substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(next - first));
 }
 
+// The end of a run whose keyword file cannot be used.
+[[noreturn]] void stop_for_keyword_file() { STOP(program().keyword_failure_has_text ? "ABNORMALLY" : "", 1); }
+
 [[noreturn]] void keyword_file_failure(int unit, std::string_view name) {
     write_line(unit, " ***ERROR*** could not open command file " + std::string(name));
     write_line(unit, " **ERROR DETECTED** by CMNDIN");
-    STOP(program().keyword_failure_has_text ? "ABNORMALLY" : "", 1);
+    stop_for_keyword_file();
 }
 
 }  // namespace
@@ -110,7 +113,7 @@ void CMNDIN(int message_unit, int keyword_unit, std::string_view keyword_file) {
 void check_vocabulary(int keywords, std::string_view routine, std::string_view keyword_file) {
     if (state.NKEYP1 == keywords + 1) return;
     ERROR(kWrongVocabularyMessage, routine, keyword_file, 0.0f, 0);
-    STOP(program().keyword_failure_has_text ? "ABNORMALLY" : "", 1);
+    stop_for_keyword_file();
 }
 
 Card DRDCRD(int maximum) {
@@ -242,11 +245,6 @@ Token NXTOKN(const std::string& card, int position) {
     while (position <= length && (kind[static_cast<unsigned char>(text[position - 1])] & separates) != 0) ++position;
     // Past the text every column is a blank: a separator, unless the separators were changed.
     if (position > length && (blank == ' ' || tab == ' ')) position = kColumns + 1;
-    while (position <= kColumns) {
-        const char c = column(position);
-        if (c != blank && c != tab) break;
-        ++position;
-    }
     t.position = position;
     t.end = position - 1;
     if (position > kColumns) return t;
@@ -256,11 +254,8 @@ Token NXTOKN(const std::string& card, int position) {
     if (first == comma) return t;
     int end = position;
     while (end < length && (kind[static_cast<unsigned char>(text[end])] & ends) == 0) ++end;
-    while (end < kColumns) {
-        const char c = column(end + 1);
-        if (c == comment || c == blank || c == tab || c == comma) break;
-        ++end;
-    }
+    // Past the text the field runs on to column 80, unless a blank ends it.
+    if (end >= length && (kind[static_cast<unsigned char>(' ')] & ends) == 0) end = kColumns;
     t.end = end;
     return t;
 }

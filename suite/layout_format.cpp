@@ -51,45 +51,6 @@ bool scaled_units(double value, int decimals, uint64_t& units) {
     return true;
 }
 
-// The fixed-point text of `value` with `decimals` decimals, as printf's %.*f writes it: the
-// exact binary value rounded to the nearest, an exact half to even, and a minus sign on every
-// negative value (also one that rounds to zero, and -0). Below 2^34 with up to 9 decimals it is
-// worked out in integers; otherwise by the standard library's conversion. Returns the length
-// written, 0 when the text does not fit the buffer.
-std::size_t fixed_text(double value, int decimals, char* buffer, std::size_t size) {
-    const auto bits = std::bit_cast<uint64_t>(value);
-    uint64_t units = 0;
-    if (!scaled_units(value, decimals, units)) {
-        const auto [end, error] = std::to_chars(buffer, buffer + size, value, std::chars_format::fixed, decimals);
-        return error == std::errc() ? static_cast<std::size_t>(end - buffer) : 0;
-    }
-    char digits[24];
-    const auto count = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, units).ptr - digits);
-    const auto d = static_cast<std::size_t>(decimals);
-    // sign, integer digits (at least one), point, decimals
-    const std::size_t integer = count > d ? count - d : 1;
-    const std::size_t length = (bits >> 63) + integer + (d > 0 ? 1 + d : 0);
-    if (length > size) return 0;
-    char* out = buffer;
-    if (bits >> 63) *out++ = '-';
-    if (count > d) {
-        out = std::copy(digits, digits + integer, out);
-    } else {
-        *out++ = '0';
-    }
-    if (d > 0) {
-        *out++ = '.';
-        if (count < d) out = std::fill_n(out, d - count, '0');
-        out = std::copy(digits + (count > d ? integer : 0), digits + count, out);
-    }
-    return length;
-}
-
-}  // namespace
-
-namespace {
-
-// Fw.d appended to `out`.
 // Fw.d of a value the integer form holds (see scaled_units), as far as working out what it shows:
 // the characters it takes (more than the width: asterisks), the integer digits, and whether
 // the zero before the point is left out for want of room. A value that shows as zero has no
@@ -120,16 +81,18 @@ FixedField fixed_field(double value, int width, int decimals) {
 void append_F(std::string& out, double value, int width, int decimals) {
     if (width <= 0) return;
     if (decimals < 0) decimals = 0;
-    char field[64];
-    const FixedField f = width <= static_cast<int>(sizeof field) ? fixed_field(value, width, decimals) : FixedField{};
+    const FixedField f = fixed_field(value, width, decimals);
     if (f.held) {
         if (f.length > width) {
             out.append(static_cast<std::size_t>(width), '*');
             return;
         }
-        // The field written from its right end: the decimals, the point, the integer digits,
-        // the sign, blanks.
-        char* p = field + width;
+        // The text written from its right end: the decimals, the point, the integer digits, the
+        // sign; then put after the blanks. Below 2^34 with at most 9 decimals it is at most 22
+        // characters.
+        char field[32];
+        char* const last = field + f.length;
+        char* p = last;
         uint64_t rest = f.units;
         for (int i = 0; i < decimals; ++i, rest /= 10) *--p = static_cast<char>('0' + rest % 10);
         if (decimals > 0) *--p = '.';
@@ -137,12 +100,18 @@ void append_F(std::string& out, double value, int width, int decimals) {
             for (int i = 0; i < f.digits; ++i, rest /= 10) *--p = static_cast<char>('0' + rest % 10);
         }
         if (f.negative) *--p = '-';
-        while (p > field) *--p = ' ';
-        out.append(field, static_cast<std::size_t>(width));
+        out.append(static_cast<std::size_t>(width - f.length), ' ');
+        out.append(field, last);
         return;
     }
+    // Beyond the integer form: printf's %.*f, the exact binary value rounded to the nearest, an
+    // exact half to even, with a minus sign on every negative value.
     char buffer[400];
-    const std::size_t length = std::isfinite(value) ? fixed_text(value, decimals, buffer, sizeof buffer) : 0;
+    std::size_t length = 0;
+    if (std::isfinite(value)) {
+        const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+        if (error == std::errc()) length = static_cast<std::size_t>(end - buffer);
+    }
     std::string_view text(buffer, length);
     std::string_view sign;
     // A value that shows as zero is written as zero, never as -0.0: the sign of a value that
@@ -186,10 +155,8 @@ bool fits_F(double value, int width, int decimals, int blanks) {
         if (room >= 1 && room <= 9 && std::fabs(value) <= below[room]) return true;
     }
     // Worked out without writing the field where the integer form holds the value.
-    if (width <= 64) {
-        const FixedField f = fixed_field(value, width, decimals < 0 ? 0 : decimals);
-        if (f.held) return f.length <= width && width - f.length >= blanks;
-    }
+    const FixedField f = fixed_field(value, width, decimals < 0 ? 0 : decimals);
+    if (f.held) return f.length <= width && width - f.length >= blanks;
     const std::string text = fmt_F(value, width, decimals);
     return text.find('*') == std::string::npos && text.find_first_not_of(' ') >= static_cast<std::size_t>(blanks);
 }

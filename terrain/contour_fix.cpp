@@ -42,8 +42,7 @@ model::PointRecord point(int P) {
 }
 
 PointXYZ coordinates(int P) {
-    model::PointRecord p;
-    model::GETPNT(P, p);
+    const model::PointRecord p = point(P);
     return {p.X, p.Y, p.Z};
 }
 

@@ -164,13 +164,6 @@ void TRIOPT() {
     int pass = 0;
     bool SLIVER = true;
 
-    // SETOPT on the flags in place (the stage never adds triangles).
-    uint8_t* const flags = flag_block.flags.data();
-    const unsigned flag_count = static_cast<unsigned>(flag_block.flags.size());
-    const auto set_flag = [flags, flag_count](int t, uint8_t V) {
-        if (static_cast<unsigned>(t - 1) < flag_count) flags[t - 1] = V;
-    };
-
     while (swaps > 0) {
         // Once the swap count stops falling, only swaps that shorten the diagonal are made,
         // which guarantees that the passes end.
@@ -215,13 +208,13 @@ void TRIOPT() {
                     OK = false;
                     ++swaps;
                     for (int k = 5; k <= 7; ++k) {
-                        set_flag(T1(k), 0);
-                        set_flag(T2(k), 0);
+                        SETOPT(T1(k), 0);
+                        SETOPT(T2(k), 0);
                     }
                     model::swap_diagonal(mesh, T1, T2, s1, s2);
                 }
             }
-            set_flag(T, OK ? flag_optimal : 0);
+            SETOPT(T, OK ? flag_optimal : 0);
         }
         print_pass(pass, swaps);
     }
