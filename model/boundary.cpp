@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "model/model_files.hpp"
 #include "model/single_trig.hpp"
 #include "suite/messages.hpp"
 #include "suite/program.hpp"
@@ -17,15 +18,11 @@ constexpr int boundary_keywords = 6;  // INVERSE NE NW SE SW CLOSE
 constexpr int too_few_vertices = 212;
 constexpr int coordinate_too_large = 213;
 
-// A vertex farther out than this has no meaning in single precision (nor does it fit one);
-// it is refused, as input points are.
-constexpr double largest_coordinate = 1.0E15;
-
 // Stores (x, y) as the vertex after the last one, or refuses it. Returns the error flag.
 bool add_vertex(double x, double y, const char* routine) {
     TMBND& b = boundary_record;
     for (double v : {x, y}) {
-        if (!(std::fabs(v) <= largest_coordinate)) {
+        if (!takes_coordinate(v)) {
             suite::ERROR(coordinate_too_large, routine, " ", static_cast<float>(v), 0);
             return true;
         }

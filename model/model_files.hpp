@@ -9,6 +9,7 @@
 //   triangle    12 bytes: V1 V2 V3 N1 N2 N3 (16-bit)
 //   work point  28 bytes: X Y Z ANGLE RADSQ (single), INFLAG (4-byte logical), PTRI PNEXT (16-bit)
 // Point and triangle numbers are 16-bit, counted from 1; 0 means none.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -31,6 +32,8 @@ inline constexpr int highest_number = 32767;     // largest point or triangle nu
 // larger one, which single precision about the centre could not hold with any meaning. The
 // tools that write TERRAIN's input keep to it too.
 inline constexpr double largest_coordinate = 1.0E15;
+// Whether v is a coordinate TERRAIN takes: finite and no larger than that.
+inline bool takes_coordinate(double v) { return std::fabs(v) <= largest_coordinate; }
 
 // The model header in memory; its stored fields are header record 2.
 struct TMHEAD {

@@ -32,7 +32,7 @@ const PointSlot& slot(int i) { return points().slot[static_cast<std::size_t>(i)]
 
 // A point TERRAIN would refuse, written in full on a card longer than it reads.
 bool beyond_terrain(double north, double east) {
-    return !(std::fabs(north) <= model::largest_coordinate && std::fabs(east) <= model::largest_coordinate);
+    return !(model::takes_coordinate(north) && model::takes_coordinate(east));
 }
 
 // Starts with the keyword line at the first point found, so that a path whose first number is

@@ -49,20 +49,19 @@ bool parse_number(const std::string& word, int32_t& number) {
 
 // A point beyond the largest coordinate TERRAIN takes would only be refused there, and written
 // in full it would make a card longer than 80 columns that cannot be read back.
-using model::largest_coordinate;
 
 bool parse_double(const std::string& word, double& value) {
     char* end = nullptr;
     errno = 0;
     value = std::strtod(word.c_str(), &end);
-    return end != word.c_str() && *end == '\0' && errno == 0 && std::fabs(value) <= largest_coordinate;
+    return end != word.c_str() && *end == '\0' && errno == 0 && model::takes_coordinate(value);
 }
 
 bool parse_single(const std::string& word, float& value) {
     char* end = nullptr;
     errno = 0;
     value = std::strtof(word.c_str(), &end);
-    return end != word.c_str() && *end == '\0' && errno == 0 && std::fabs(value) <= largest_coordinate;
+    return end != word.c_str() && *end == '\0' && errno == 0 && model::takes_coordinate(value);
 }
 
 // The four values of a data line, or false when they are not all there and well formed.

@@ -38,7 +38,6 @@ constexpr int coordinate_too_large = 213;
 
 // Larger coordinates than model::largest_coordinate are refused: that keeps overflow out of the
 // later stages.
-using model::largest_coordinate;
 
 void report(int number, const char* routine, const char* text) {
     suite::ERROR(number, routine, text, 0.0f, 0);
@@ -164,7 +163,7 @@ int16_t SAVPNT(double X, double Y, double Z, int list_file, int line) {
         return 0;
     }
     for (double v : {X, Y, Z}) {
-        if (!(std::fabs(v) <= largest_coordinate)) {
+        if (!model::takes_coordinate(v)) {
             suite::ERROR(coordinate_too_large, "SAVPNT", " ", static_cast<float>(v), 0);
             in.points_refused = true;
             return 0;
