@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config libgtest-dev   # the build and its tests
-  libcairo2-dev fonts-dejavu-core          # pictures: SVG, PDF and PNG with real fonts
+  libcairo2-dev libfontconfig-dev fonts-dejavu-core   # pictures: SVG, PDF and PNG with real fonts
   libpugixml-dev                           # LandXML
   libgdal-dev                              # elevation grids
   libcgal-dev                              # the benchmark's Delaunay yardstick (benchmarks only)
