@@ -87,9 +87,9 @@ void warn(const std::string& text) { std::cerr << "corridor: warning: " << text 
 }  // namespace
 
 Options parse_arguments(const std::vector<std::string>& args) {
-    const toolkit::CommandLine line(args, {{"grade", 0, true}, {"template", 0, true}, {"output", 'o', true},
-                                           {"profile", 0, true}, {"csv", 0, true}, {"chart", 0, true},
-                                           {"interval", 0, true}, {"snap", 0, true}});
+    const toolkit::CommandLine line(args, {{"grade", 0, 1}, {"template", 0, 1}, {"output", 'o', 1},
+                                           {"profile", 0, 1}, {"csv", 0, 1}, {"chart", 0, 1},
+                                           {"interval", 0, 1}, {"snap", 0, 1}});
     Options o;
     const auto optional = [&](const char* name) -> std::optional<std::string> {
         if (!line.has(name)) return std::nullopt;
