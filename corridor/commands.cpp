@@ -12,6 +12,7 @@
 #include "corridor/profile_chart.hpp"
 #include "corridor/template_section.hpp"
 #include "corridor/text_input.hpp"
+#include "toolkit/messages.hpp"
 #include "toolkit/output_files.hpp"
 
 namespace corridor {
@@ -82,7 +83,7 @@ std::filesystem::path named_file(const std::optional<std::string>& name) {
     return name && *name != "-" ? std::filesystem::path(*name) : std::filesystem::path();
 }
 
-void warn(const std::string& text) { std::cerr << "corridor: warning: " << text << '\n'; }
+void warn(const std::string& text) { toolkit::warning(INFO.name, text); }
 
 }  // namespace
 
