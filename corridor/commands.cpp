@@ -12,6 +12,7 @@
 #include "corridor/profile_chart.hpp"
 #include "corridor/template_section.hpp"
 #include "corridor/text_input.hpp"
+#include "toolkit/messages.hpp"
 #include "toolkit/output_files.hpp"
 
 namespace corridor {
@@ -82,14 +83,14 @@ std::filesystem::path named_file(const std::optional<std::string>& name) {
     return name && *name != "-" ? std::filesystem::path(*name) : std::filesystem::path();
 }
 
-void warn(const std::string& text) { std::cerr << "corridor: warning: " << text << '\n'; }
+void warn(const std::string& text) { toolkit::warning(INFO.name, text); }
 
 }  // namespace
 
 Options parse_arguments(const std::vector<std::string>& args) {
-    const toolkit::CommandLine line(args, {{"grade", 0, true}, {"template", 0, true}, {"output", 'o', true},
-                                           {"profile", 0, true}, {"csv", 0, true}, {"chart", 0, true},
-                                           {"interval", 0, true}, {"snap", 0, true}});
+    const toolkit::CommandLine line(args, {{"grade", 0, 1}, {"template", 0, 1}, {"output", 'o', 1},
+                                           {"profile", 0, 1}, {"csv", 0, 1}, {"chart", 0, 1},
+                                           {"interval", 0, 1}, {"snap", 0, 1}});
     Options o;
     const auto optional = [&](const char* name) -> std::optional<std::string> {
         if (!line.has(name)) return std::nullopt;

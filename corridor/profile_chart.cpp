@@ -1,9 +1,7 @@
 #include "corridor/profile_chart.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 
 #include "toolkit/command_line.hpp"

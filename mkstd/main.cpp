@@ -43,7 +43,7 @@ void make(const std::string& text_path, const std::string& format_path) {
 }
 
 void run(const std::vector<std::string>& arguments) {
-    const toolkit::CommandLine line(arguments, {{"dump", 0, false}, {"defaults", 0, false}});
+    const toolkit::CommandLine line(arguments, {{"dump", 0, 0}, {"defaults", 0, 0}});
     const std::vector<std::string>& files = line.positional();
     if (line.has("defaults")) {
         if (line.has("dump") || !files.empty()) throw toolkit::UsageError("--defaults takes nothing else");

@@ -62,8 +62,8 @@ PageSize page_size(const plotfile::Plot& plot) {
 }
 
 void run(const std::vector<std::string>& arguments) {
-    const toolkit::CommandLine line(arguments, {{"to", 0, true}, {"output", 'o', true},
-                                                {"unit", 0, true}, {"dpi", 0, true}});
+    const toolkit::CommandLine line(arguments, {{"to", 0, 1}, {"output", 'o', 1},
+                                                {"unit", 0, 1}, {"dpi", 0, 1}});
     if (line.positional().size() != 1) throw toolkit::UsageError("give one plot file");
     const std::string format = line.value("to");
     const std::optional<render::Format> picture = render::format_named(format);  // else dxf

@@ -126,12 +126,12 @@ Options parse(const std::vector<std::string>& arguments) {
     Options o;
     const toolkit::CommandLine line(arguments,
                                     {{"surfaces", 0, 2},
-                                     {"from", 0, true},        {"to", 0, true},
-                                     {"method", 0, true},      {"alignment", 0, true},
-                                     {"fill-factor", 0, true}, {"join", 0, false},
-                                     {"free-haul", 0, true},   {"boundary", 0, true},
-                                     {"output", 'o', true},    {"csv", 0, true},
-                                     {"chart", 0, true}});
+                                     {"from", 0, 1},        {"to", 0, 1},
+                                     {"method", 0, 1},      {"alignment", 0, 1},
+                                     {"fill-factor", 0, 1}, {"join", 0, 0},
+                                     {"free-haul", 0, 1},   {"boundary", 0, 1},
+                                     {"output", 'o', 1},    {"csv", 0, 1},
+                                     {"chart", 0, 1}});
     o.inputs = line.positional();
     o.surfaces = line.values("surfaces");
     if (o.inputs.empty() && o.surfaces.empty()) {

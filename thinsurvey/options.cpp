@@ -40,9 +40,9 @@ const char* const help_notes =
     "written.\n";
 
 Options parse_options(const std::vector<std::string>& args) {
-    const toolkit::CommandLine line(args, {{"output", 'o', true},     {"lines", 0, true},   {"report", 0, true},
-                                           {"tolerance", 0, true},    {"max-points", 0, true},
-                                           {"tile", 0, true},         {"overlap", 0, true}, {"jobs", 0, true}});
+    const toolkit::CommandLine line(args, {{"output", 'o', 1},  {"lines", 0, 1},   {"report", 0, 1},
+                                           {"tolerance", 0, 1}, {"max-points", 0, 1},
+                                           {"tile", 0, 1},      {"overlap", 0, 1}, {"jobs", 0, 1}});
     Options o;
     const std::vector<std::string>& files = line.positional();
     if (files.empty()) throw UsageError("no input file");

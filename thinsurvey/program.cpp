@@ -375,11 +375,13 @@ void tiled(const Options& o, const Source& source, const LineSet& lines, std::os
     manifest << "# " << version_text << " tiles of " << source.path << " (" << fixed(o.tile, 3) << " units, overlap "
              << fixed(o.overlap, 3) << "): command file, model name, west south east north, points, largest error, RMS\n";
     int made = 0;
+    const std::vector<std::string> boundary = boundary_cards(lines);
     for (const Tile& t : tiles) {
         if (!t.result) continue;
         const JobResult& r = *t.result;
-        std::vector<std::string> cards = break_line_cards(clip_lines(lines.lines, t.window));
-        const std::vector<std::string> boundary = boundary_cards(lines);
+        // The tile's break lines, for its cards and its picture.
+        std::vector<BreakLine> clipped = clip_lines(lines.lines, t.window);
+        std::vector<std::string> cards = break_line_cards(clipped);
         cards.insert(cards.end(), boundary.begin(), boundary.end());
         toolkit::refuse_overwrite({t.file, t.report}, {o.input, o.lines});
         batch.add(t.file, command_file_text(command_file(
@@ -391,7 +393,7 @@ void tiled(const Options& o, const Source& source, const LineSet& lines, std::os
                                result_comment(r, t.read)},
                               cards)));
         if (!t.report.empty()) {
-            add_picture(batch, o, t.report, r, t.data, lines, clip_lines(lines.lines, t.window),
+            add_picture(batch, o, t.report, r, t.data, lines, std::move(clipped),
                         "Vertical error of " + std::filesystem::path(source.path).filename().string() + ", tile " +
                             std::to_string(t.column) + " " + std::to_string(t.row) + " (model " + t.model + "), against " +
                             std::to_string(r.kept()) + " kept points",

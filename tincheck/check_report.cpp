@@ -101,7 +101,7 @@ std::string report(const tin::ModelFiles& files, const std::vector<model::MeshFa
 }
 
 int run(const std::vector<std::string>& arguments) {
-    const toolkit::CommandLine line(arguments, {{"rules", 0, false}});
+    const toolkit::CommandLine line(arguments, {{"rules", 0, 0}});
     if (line.has("rules")) {
         if (!line.positional().empty()) throw toolkit::UsageError("--rules takes no model");
         std::cout << rules_text();

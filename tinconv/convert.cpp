@@ -55,10 +55,10 @@ void now(std::string& date, std::string& time) {
 }  // namespace
 
 void run(const std::vector<std::string>& arguments) {
-    const toolkit::CommandLine line(arguments, {{"to", 0, true}, {"output", 'o', true},
-                                                {"contours", 0, true}, {"labels", 0, false},
-                                                {"units", 0, true}, {"surface", 0, true},
-                                                {"dpi", 0, true}});
+    const toolkit::CommandLine line(arguments, {{"to", 0, 1}, {"output", 'o', 1},
+                                                {"contours", 0, 1}, {"labels", 0, 0},
+                                                {"units", 0, 1}, {"surface", 0, 1},
+                                                {"dpi", 0, 1}});
     if (line.positional().size() != 1) throw toolkit::UsageError("give one model or LandXML file");
     const std::string format = line.value("to");
     const char* ext = extension_for(format);

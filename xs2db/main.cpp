@@ -62,7 +62,7 @@ void convert(const std::vector<std::string>& inputs, const std::string& template
 }
 
 void run(const std::vector<std::string>& arguments) {
-    const toolkit::CommandLine line(arguments, {{"output", 'o', true}, {"template", 't', true}, {"dump", 0, true}});
+    const toolkit::CommandLine line(arguments, {{"output", 'o', 1}, {"template", 't', 1}, {"dump", 0, 1}});
     const std::vector<std::string>& inputs = line.positional();
     const std::string output = line.value("output");
     const std::string template_path = line.value("template");
