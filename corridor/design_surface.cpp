@@ -73,7 +73,7 @@ XYZ absolute(const AlignmentRun& run, tolm::P2 p, double z) {
 // ends the work where it is made.
 const XYZ& within_terrain(const XYZ& p, double station) {
     for (double v : {p.x, p.y, p.z}) {
-        if (!(std::fabs(v) <= model::largest_coordinate)) {
+        if (!model::takes_coordinate(v)) {
             throw InputError("station " + station_text(station) + ": a design point (" + decimal(p.x) + " " +
                              decimal(p.y) + " " + decimal(p.z) + ") lies beyond 1E15, more than terrain takes");
         }

@@ -191,7 +191,7 @@ ReadCounts read_point_file(const std::string& path, const PointSink& sink) {
             if (!std::isfinite(*target[role])) {
                 throw line_error(path, number, "'" + std::string(field) + "' is not a finite number");
             }
-            if (!(std::fabs(*target[role]) <= model::largest_coordinate)) {
+            if (!model::takes_coordinate(*target[role])) {
                 throw line_error(path, number, "'" + std::string(field) + "' is beyond 1E15, more than terrain takes");
             }
         }

@@ -120,8 +120,7 @@ ReadCounts Raster::read(const PointSink& sink, const std::optional<Extent>& wind
                 ++counts.no_data;
                 continue;
             }
-            if (!(std::fabs(x) <= model::largest_coordinate && std::fabs(y) <= model::largest_coordinate &&
-                  std::fabs(z) <= model::largest_coordinate)) {
+            if (!(model::takes_coordinate(x) && model::takes_coordinate(y) && model::takes_coordinate(z))) {
                 throw file_error(path_, "the cell in row " + std::to_string(r + 1) + ", column " + std::to_string(c + 1) +
                                             " lies beyond 1E15 in a coordinate, more than terrain takes");
             }

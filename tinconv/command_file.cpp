@@ -28,7 +28,7 @@ std::string triple(const SurfacePoint& p) { return card("", p); }
 // full into a card longer than TERRAIN reads.
 void check_point(const SurfacePoint& p, const std::string& source, const std::string& which) {
     for (double v : {p.x, p.y, p.z}) {
-        if (!(std::fabs(v) <= model::largest_coordinate)) {
+        if (!model::takes_coordinate(v)) {
             throw toolkit::ToolError(source + ": " + which + " has a coordinate beyond 1E15, more than terrain takes");
         }
     }
